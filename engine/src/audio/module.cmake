@@ -1,0 +1,1 @@
+skyhook_module(engine_audio ${CMAKE_CURRENT_LIST_DIR} engine_base SDL2::SDL2)
