@@ -1,0 +1,73 @@
+#pragma once
+// Templates and resource folders under assets/.
+//
+// A template file (assets/<path>.json) holds one object tree:
+//   { "name": "Finish", "tag": "", "layer": 0, "active": true,
+//     "position": [x, y], "rotation": deg, "scale": [sx, sy], "z": 0,
+//     "components": [ { "type": "Finish", "enabled": true, "<field>": <value>, ... } ],
+//     "children": [ <object>, ... ] }
+// A child may place another template: { "template": "Shared/Player", "name": ..., "position": ...,
+//   "overrides": { "<path inside the template>": { <object props>, "components": [ {"type": "T",
+//   "index": 0, <fields>} ], "children": [ <extra objects> ] } } }.
+// References inside a file are paths from its root ({"ref": "Body/Head"}); a placed template's own
+// references keep pointing inside the copy. A scene file (assets/Scenes/<name>.json) is
+// { "objects": [ <object>, ... ] } and its references start with a root object's name.
+//
+// Loading never aborts: unknown component types or fields, wrong types, bad references and
+// unreadable files give one error line "<file>: <json path>: <what>" and the safe fallback (the
+// piece is skipped; a template that cannot be read at all is "not found": nullptr).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+// A loaded template: its expanded data (nested templates already merged in).
+struct Template {
+  std::string path;  // "StageLevel/Level_12"
+  std::string file;  // for error lines
+  Json data;
+};
+
+class Assets {
+ public:
+  // The assets folder (default: the source tree's assets/; the app's --assets flag changes it).
+  static const std::filesystem::path& Root();
+  static void SetRoot(std::filesystem::path root);
+  static std::filesystem::path Resolve(std::string_view assetPath);  // Root()/assetPath
+
+  // Loads (and caches) "Folder/Name" from assets/Folder/Name.json; nullptr when not found or
+  // unreadable (logged).
+  static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+  // Every template of a folder, sorted by name in natural order (Level_2 before Level_10).
+  static std::vector<std::shared_ptr<const Template>> LoadAllTemplates(std::string_view folder);
+  static void ClearCache();
+
+  // Builds a copy of the template under `parent` (null = a root of the active scene); hooks run
+  // after the whole copy exists. Returns the copy's root, or nullptr when `t` is null.
+  static Object* Instantiate(const Template* t, Object* parent = nullptr);
+  static Object* Instantiate(const std::shared_ptr<const Template>& t, Object* parent = nullptr) {
+    return Instantiate(t.get(), parent);
+  }
+  // Copies a live object (and its subtree) under `parent` (default: the original's parent).
+  // References inside the copied tree point into the copy; references outside keep their target.
+  static Object* Instantiate(const Object* original, Object* parent);
+  static Object* Clone(const Object* original) { return Instantiate(original, original->Parent()); }
+
+  // Builds objects from data without running hooks; used by scene loading and tests.
+  // `data` is one object; the returned tree is parented under `parent` or made a root of `scene`.
+  static Object* BuildTree(const Json& data, LoadContext& ctx, Object* parent, Scene* scene);
+  // Writes a live object tree back to data.
+  static Json Serialize(const Object* root, std::vector<Ref<Object>>* liveTargets);
+  // Expands nested templates in `data` (from `file`), logging bad ones.
+  static Json Expand(const Json& data, LoadContext& ctx, int depth = 0);
+  // Reads a JSON file with a depth cap; false (logged) when unreadable or malformed.
+  static bool ReadJsonFile(const std::filesystem::path& file, Json& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#pragma once
+// The component base. Every hook is an empty virtual the engine calls; no override has to call
+// its base. Hook contracts:
+//   OnCreate     once, when the object first becomes active in a loaded scene. For a template copy,
+//                only after the whole copy exists (references inside it resolve), in tree order.
+//   OnEnable     after OnCreate and whenever the component becomes active-and-enabled again.
+//   OnStart      once, before the first OnUpdate/OnFixedUpdate, after every object created in the
+//                same batch has run OnCreate.
+//   OnFixedUpdate  each physics step (0.02 s of game time), before the physics world steps.
+//   OnUpdate     each frame; OnLateUpdate each frame after routines and tweens.
+//   OnDisable    when the component stops being active-and-enabled (also just before destruction).
+//   OnDestroy    once, at the end of the frame in which Destroy was called (or at scene unload).
+//   Contact hooks: delivered after the physics step to the components of both objects; the world
+//                is unlocked, so hooks may create, destroy, move or disable objects (changes take
+//                effect for the next step).
+//   Pointer hooks: the primary pointer over this object's collider (enter, each frame over,
+//                pressed on, exit).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+struct TypeInfo;
+
+struct ContactPoint2D {
+  Vec2 point;
+  Vec2 normal;  // from this collider towards the other
+};
+
+// What a solid-collision hook is told. `collider` is this object's collider, `otherCollider` the
+// other one; `other` its object.
+struct Collision2D {
+  Collider2D* collider = nullptr;
+  Collider2D* otherCollider = nullptr;
+  Object* other = nullptr;
+  Rigidbody2D* otherRigidbody = nullptr;
+  std::vector<ContactPoint2D> contacts;
+  Vec2 relativeVelocity;
+};
+
+class Component : public RefTarget {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Object* GetObject() const { return object_; }
+  Object& object() const { return *object_; }
+  Transform& transform() const { return object_->transform; }
+  const std::string& Name() const { return object_->name; }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy, and not pending destruction.
+  bool IsActiveAndEnabled() const;
+  bool IsPendingDestroy() const { return pendingDestroy_; }
+
+  template <class T>
+  T* GetComponent() const { return object_->GetComponent<T>(); }
+
+  // ---- hooks ----
+  virtual void OnCreate() {}
+  virtual void OnStart() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnUpdate() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit(Collider2D& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision2D& /*collision*/) {}
+
+  virtual void OnPointerEnterCollider() {}
+  virtual void OnPointerOverCollider() {}
+  virtual void OnPointerDownCollider() {}
+  virtual void OnPointerExitCollider() {}
+
+  // ---- routines ----
+  // Runs the routine up to its first wait now; it then resumes once per frame. Ignored (with an
+  // error line) when the component is not active-and-enabled, as a stopped owner cannot run one.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId& id);
+  void StopAllRoutines();
+
+  // ---- delayed calls by operation name (see Reflect.h) ----
+  // Calls the named operation of this component after `delay` game seconds; with a repeat interval
+  // > 0 it is called again every interval. Unknown names log an error and do nothing.
+  void Invoke(std::string_view operation, float delay);
+  void InvokeRepeating(std::string_view operation, float delay, float interval);
+  // Cancels every pending call of that name (or all when empty) on this component.
+  void CancelInvoke(std::string_view operation = {});
+  bool IsInvoking(std::string_view operation = {}) const;
+
+  // The reflected type of this component, if it was registered.
+  const TypeInfo* Type() const { return type_; }
+
+ private:
+  friend class Object;
+  friend class Engine;
+  friend struct ObjectAccess;
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;   // OnCreate ran
+  bool started_ = false;   // OnStart ran
+  bool enabledHookState_ = false;  // OnEnable ran without a matching OnDisable
+  bool pendingDestroy_ = false;
+  bool destroyed_ = false;
+  int liveIndex_ = -1;  // slot in the engine's live list
+};
+
+// Finds an active component of type T among the loaded scenes (the active scene and the objects
+// that survive scene loads), or null.
+template <class T>
+T* FindObjectOfType();
+template <class T>
+std::vector<T*> FindObjectsOfType();
+
+}  // namespace engine
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+template <class T>
+T* FindObjectOfType() {
+  T* found = nullptr;
+  Engine::Get().ForEachLiveComponent([&](Component* c) {
+    if (found) return;
+    if (auto* t = dynamic_cast<T*>(c); t && c->GetObject()->ActiveInHierarchy()) found = t;
+  });
+  return found;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  std::vector<T*> out;
+  Engine::Get().ForEachLiveComponent([&](Component* c) {
+    if (auto* t = dynamic_cast<T*>(c); t && c->GetObject()->ActiveInHierarchy()) out.push_back(t);
+  });
+  return out;
+}
+}  // namespace engine

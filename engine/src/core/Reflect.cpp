@@ -1,0 +1,227 @@
+#include "engine/core/Reflect.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+void LoadContext::Error(const std::string& jsonPath, const std::string& message) {
+  ++errors_;
+  LogError(file_ + ": " + (jsonPath.empty() ? std::string("/") : jsonPath) + ": " + message);
+}
+
+void LoadContext::ResolveAll(const Resolver& resolver) {
+  auto fixups = std::move(fixups_);
+  fixups_.clear();
+  for (auto& f : fixups) f(resolver, *this);
+}
+
+bool SaveContext::RelativePath(const Object* target, std::string& out) const {
+  std::vector<const Object*> chain;
+  for (const Object* o = target; o; o = o->Parent()) {
+    if (o == root) {
+      out.clear();
+      for (size_t i = chain.size(); i-- > 0;) {
+        if (!out.empty()) out += '/';
+        out += chain[i]->name;
+      }
+      return true;
+    }
+    chain.push_back(o);
+  }
+  return false;
+}
+
+// ---- enums ----
+namespace {
+std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>>& Enums() {
+  static std::unordered_map<std::type_index, std::vector<std::pair<std::string, int>>> m;
+  return m;
+}
+}  // namespace
+void EnumRegistry::Register(std::type_index type, std::vector<std::pair<std::string, int>> names) {
+  Enums()[type] = std::move(names);
+}
+bool EnumRegistry::FromName(std::type_index type, std::string_view name, int& out) {
+  auto it = Enums().find(type);
+  if (it == Enums().end()) return false;
+  for (auto& [n, v] : it->second)
+    if (n == name) {
+      out = v;
+      return true;
+    }
+  return false;
+}
+std::string EnumRegistry::ToName(std::type_index type, int value) {
+  auto it = Enums().find(type);
+  if (it == Enums().end()) return {};
+  for (auto& [n, v] : it->second)
+    if (v == value) return n;
+  return {};
+}
+
+// ---- colours and vectors ----
+bool ParseColor(const Json& j, Color& out) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+      unsigned x = 0;
+      for (size_t k = 0; k < 2; ++k) {
+        char c = s[1 + i * 2 + k];
+        x *= 16;
+        if (c >= '0' && c <= '9') x += c - '0';
+        else if (c >= 'a' && c <= 'f') x += c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') x += c - 'A' + 10;
+        else return false;
+      }
+      v[i] = x;
+    }
+    out = Color::FromRGBA8(v[0], v[1], v[2], v[3]);
+    return true;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return false;
+      c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+  }
+  return false;
+}
+
+Json ColorToJson(Color c) {
+  auto b = [](float f) { return static_cast<unsigned>(std::lround(math::Clamp01(f) * 255.0f)); };
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", b(c.r), b(c.g), b(c.b), b(c.a));
+  return std::string(buf);
+}
+
+bool FieldCodec<Vec2>::Read(const Json& j, Vec2& v, LoadContext&, const std::string&) {
+  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
+    v = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+  }
+  if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number()) {
+    v = {j["x"].get<float>(), j["y"].get<float>()};
+    return true;
+  }
+  return false;
+}
+bool FieldCodec<Vec3>::Read(const Json& j, Vec3& v, LoadContext&, const std::string&) {
+  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
+    v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 && j[2].is_number() ? j[2].get<float>() : 0.0f};
+    return true;
+  }
+  return false;
+}
+
+// ---- references ----
+namespace detail {
+Object* ResolveRefObject(const Json& j, const LoadContext::Resolver& r, LoadContext& ctx, const std::string& path) {
+  if (j.contains("live") && j["live"].is_number_integer()) {
+    auto i = j["live"].get<size_t>();
+    Object* o = i < ctx.liveTargets.size() ? ctx.liveTargets[i].Get() : nullptr;
+    return o;  // an outside target destroyed meanwhile reads empty, as a handle should
+  }
+  if (!j["ref"].is_string()) {
+    ctx.Error(path, "\"ref\" must be a path text");
+    return nullptr;
+  }
+  std::string p = j["ref"].get<std::string>();
+  Object* o = r(p);
+  if (!o) ctx.Error(path, "reference to '" + p + "' finds no object");
+  return o;
+}
+Component* FindComponentByTypeName(Object* o, std::string_view typeName) {
+  for (auto& c : o->Components())
+    if (c->Type() && c->Type()->name == typeName) return c.get();
+  return nullptr;
+}
+Json WriteRef(const Object* target, const Component* component, SaveContext& ctx) {
+  Json j = Json::object();
+  std::string rel;
+  if (ctx.RelativePath(target, rel)) {
+    j["ref"] = rel;
+  } else if (ctx.liveTargets) {
+    j["live"] = ctx.liveTargets->size();
+    ctx.liveTargets->push_back(const_cast<Object*>(target));
+  } else {
+    return nullptr;
+  }
+  if (component && component->Type()) j["component"] = component->Type()->name;
+  return j;
+}
+}  // namespace detail
+
+// ---- types ----
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry r;
+  return r;
+}
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+  for (auto& t : types_)
+    if (t->type == type || t->name == name) {
+      t->name = std::move(name);
+      t->type = type;
+      return *t;
+    }
+  auto t = std::make_unique<TypeInfo>();
+  t->name = std::move(name);
+  t->type = type;
+  types_.push_back(std::move(t));
+  return *types_.back();
+}
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  for (auto& t : types_)
+    if (t->type == type) return t.get();
+  return nullptr;
+}
+
+bool CallOperation(Component& c, std::string_view name, const OpArg& arg) {
+  const OperationInfo* op = c.Type() ? c.Type()->FindOperation(name) : nullptr;
+  if (!op) {
+    LogError("operation '" + std::string(name) + "' not found on " +
+             (c.Type() ? c.Type()->name : std::string("an unregistered component")) +
+             (c.GetObject() ? " of '" + c.GetObject()->name + "'" : std::string()));
+    return false;
+  }
+  try {
+    op->call(c, arg);
+  } catch (const std::exception& e) {
+    LogException(std::string(name), e);
+  }
+  return true;
+}
+
+OpArg OpArgFromJson(const Json& j) {
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number()) return j.get<float>();
+  if (j.is_string()) return j.get<std::string>();
+  return std::monostate{};
+}
+
+}  // namespace engine

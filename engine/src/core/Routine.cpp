@@ -1,0 +1,238 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+
+#include "Schedulers.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+namespace detail {
+RoutineState*& CurrentRoutine() {
+  static RoutineState* current = nullptr;
+  return current;
+}
+}  // namespace detail
+
+Routine Routine::promise_type::get_return_object() { return Routine(Handle::from_promise(*this)); }
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    LogException("routine", e);
+  } catch (...) {
+    LogError("routine: unknown exception");
+  }
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  auto& p = h.promise();
+  if (p.continuation) {
+    if (p.link && !p.link->stack.empty()) p.link->stack.pop_back();
+    return p.continuation;
+  }
+  if (p.link) p.link->done = true;
+  return std::noop_coroutine();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) {
+  detail::RoutineState* s = detail::CurrentRoutine();
+  auto& p = handle_.promise();
+  p.continuation = awaiting;
+  p.link = s;
+  if (s) s->stack.push_back(handle_);
+  return handle_;
+}
+
+bool RoutineId::Running() const {
+  auto s = state_.lock();
+  return s && !s->done && !s->killed;
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<>) {
+  detail::RoutineState* s = detail::CurrentRoutine();
+  if (!s) return;
+  auto& clock = Engine::Get().GetClock();
+  s->kind = kind;
+  s->waitFrame = clock.frameCount;
+  s->until = std::move(until);
+  switch (kind) {
+    case Kind::GameTime: s->deadline = clock.time + seconds; break;
+    case Kind::RealTime: s->deadline = clock.realtime + seconds; break;
+    default: s->deadline = 0; break;
+  }
+}
+
+// ---- scheduler ----
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+  RoutineId id;
+  Routine::Handle h = routine.Release();
+  if (!h) return id;
+  auto s = std::make_shared<detail::RoutineState>();
+  s->root = h;
+  s->stack.push_back(h);
+  s->owner = &owner;
+  s->ownerToken = owner.Token();
+  h.promise().link = s.get();
+  states_.push_back(s);
+  id.state_ = s;
+  Resume(s);
+  return id;
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
+  if (s->done || s->killed || s->running) return;
+  detail::RoutineState* previous = detail::CurrentRoutine();
+  detail::CurrentRoutine() = s.get();
+  s->running = true;
+  // A finishing child pops itself off the stack in its final awaiter; find the state through the
+  // current-routine pointer since children carry no state of their own.
+  std::coroutine_handle<> h = s->stack.back();
+  h.resume();
+  s->running = false;
+  detail::CurrentRoutine() = previous;
+  if (s->killed || s->done) Kill(*s);
+}
+
+void RoutineScheduler::Kill(detail::RoutineState& s) {
+  if (s.running) {
+    s.killed = true;  // destroyed once it suspends
+    return;
+  }
+  s.killed = true;
+  if (s.root) {
+    s.root.destroy();  // destroys awaited children through the Routine temporaries they live in
+    s.root = nullptr;
+  }
+  s.stack.clear();
+  s.until = nullptr;
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<detail::RoutineState>& s) {
+  if (s) Kill(*s);
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+  for (auto& s : states_)
+    if (s->owner == owner && !s->killed) Kill(*s);
+}
+
+void RoutineScheduler::ResumeFrame() {
+  auto& clock = Engine::Get().GetClock();
+  size_t n = states_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto s = states_[i];
+    if (s->done || s->killed) continue;
+    if (!s->ownerToken->alive) {
+      Kill(*s);
+      continue;
+    }
+    if (s->waitFrame >= clock.frameCount) continue;  // waits begun this frame resume next frame
+    bool ready = false;
+    constexpr double kEps = 1e-6;
+    switch (s->kind) {
+      case WaitAwaiter::Kind::GameTime: ready = clock.time + kEps >= s->deadline; break;
+      case WaitAwaiter::Kind::RealTime: ready = clock.realtime + kEps >= s->deadline; break;
+      case WaitAwaiter::Kind::Until: {
+        try {
+          ready = !s->until || s->until();
+        } catch (const std::exception& e) {
+          LogException("WaitUntil", e);
+          ready = true;
+        }
+        break;
+      }
+      case WaitAwaiter::Kind::Fixed: ready = false; break;
+    }
+    if (ready) Resume(s);
+  }
+  Compact();
+}
+
+void RoutineScheduler::ResumeFixed() {
+  size_t n = states_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto s = states_[i];
+    if (s->done || s->killed || s->kind != WaitAwaiter::Kind::Fixed) continue;
+    if (!s->ownerToken->alive) {
+      Kill(*s);
+      continue;
+    }
+    Resume(s);
+  }
+}
+
+void RoutineScheduler::Compact() {
+  states_.erase(std::remove_if(states_.begin(), states_.end(),
+                               [](const auto& s) {
+                                 if (s->done && s->root) {
+                                   s->root.destroy();
+                                   s->root = nullptr;
+                                 }
+                                 return (s->done || s->killed) && !s->running;
+                               }),
+                states_.end());
+}
+
+void RoutineScheduler::Clear() {
+  for (auto& s : states_) {
+    s->running = false;
+    Kill(*s);
+  }
+  states_.clear();
+}
+
+// ---- delayed calls ----
+void InvokeScheduler::Add(Component& owner, std::string name, double due, float interval) {
+  calls_.push_back({&owner, owner.Token(), std::move(name), due, interval});
+}
+
+void InvokeScheduler::Cancel(const Component* owner, std::string_view name) {
+  for (auto& c : calls_)
+    if (c.owner == owner && (name.empty() || c.name == name)) c.cancelled = true;
+}
+
+bool InvokeScheduler::Has(const Component* owner, std::string_view name) const {
+  for (auto& c : calls_)
+    if (!c.cancelled && c.token->alive && c.owner == owner && (name.empty() || c.name == name)) return true;
+  return false;
+}
+
+void InvokeScheduler::Run() {
+  double now = Engine::Get().GetClock().time;
+  size_t n = calls_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (calls_[i].cancelled || !calls_[i].token->alive) {
+      calls_[i].cancelled = true;
+      continue;
+    }
+    if (now + 1e-6 < calls_[i].due) continue;
+    Component* owner = calls_[i].owner;
+    std::string name = calls_[i].name;
+    if (calls_[i].interval > 0) calls_[i].due += calls_[i].interval;
+    else calls_[i].cancelled = true;
+    CallOperation(*owner, name);  // may add calls: `calls_` may reallocate, so index again
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+               calls_.end());
+}
+
+}  // namespace engine
