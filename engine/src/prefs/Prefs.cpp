@@ -1,0 +1,453 @@
+#include "engine/prefs/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// Column `type` of the prefs table.
+enum : int { kTypeInt = 0, kTypeFloat = 1, kTypeString = 2 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+std::string Quote(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
+
+std::string ErrorText(sqlite3* db) {
+  return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+bool IsCorruptionCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// One prepared statement, finalized on scope exit.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool Ok() const { return rc_ == SQLITE_OK; }
+  int PrepareCode() const { return rc_; }
+  sqlite3_stmt* Get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+std::string ColumnBytes(sqlite3_stmt* s, int col) {
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+  const int n = sqlite3_column_bytes(s, col);
+  return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+}
+
+// Outcome of trying to use a file: usable, damaged (move it aside), or unusable for another reason
+// (permissions, busy, I/O) which must not destroy the file.
+enum class OpenOutcome { Ok, Corrupt, Unusable };
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::Ok;
+  std::string reason;
+};
+
+OpenResult Fail(int rc, std::string reason) {
+  return {IsCorruptionCode(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable, std::move(reason)};
+}
+
+// Runs a statement that returns at most one interesting text row; `row` receives column 0.
+int RunForText(sqlite3* db, const char* sql, std::string* row) {
+  Statement st(db, sql);
+  if (!st.Ok()) return st.PrepareCode();
+  int rc = sqlite3_step(st.Get());
+  if (rc == SQLITE_ROW) {
+    if (row) *row = ColumnBytes(st.Get(), 0);
+    while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+    }
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames a damaged file (and its journal files) out of the way. Returns the new name, or nullopt
+// with `error` set.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error) {
+  namespace fs = std::filesystem;
+  const std::string base = file.string() + ".corrupt-" + Timestamp();
+  fs::path aside = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  fs::rename(file, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  // A stale WAL next to a fresh database would be replayed into it, so it moves along too.
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const fs::path side = file.string() + suffix;
+    if (fs::exists(side, ec)) fs::rename(side, aside.string() + suffix, ec);
+  }
+  fs::remove(file.string() + "-shm", ec);
+  return aside;
+}
+
+}  // namespace
+
+struct PrefStore::Db {
+  sqlite3* handle = nullptr;
+  ~Db() {
+    if (handle) sqlite3_close_v2(handle);
+  }
+};
+
+namespace {
+
+// Opens `file`, checks it is a healthy preference database and reads every row into `values`.
+// Rows that do not make sense are skipped and reported in `badRows`.
+template <class Map>
+OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& values, int& badRows,
+                    std::string& firstBadRow) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code, std::string why) {
+    OpenResult r = Fail(code, std::move(why));
+    sqlite3_close_v2(db);
+    return r;
+  };
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+
+  // The first read also replays a WAL left by a process that was killed.
+  std::string check;
+  rc = RunForText(db, "PRAGMA integrity_check", &check);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
+  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+
+  // Schema, checked before anything is written so a file that is not ours is moved aside as it
+  // was: a fresh file gets the table, an existing one must have it with exactly our columns.
+  bool hasTables = false;
+  bool hasPrefs = false;
+  {
+    Statement st(db, "SELECT name FROM sqlite_schema WHERE type='table'");
+    if (!st.Ok()) return fail(st.PrepareCode(), ErrorText(db));
+    while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+      hasTables = true;
+      if (ColumnBytes(st.Get(), 0) == "prefs") hasPrefs = true;
+    }
+    if (rc != SQLITE_DONE) return fail(rc, ErrorText(db));
+  }
+  if (hasTables && !hasPrefs) {
+    return fail(SQLITE_NOTADB, "a database without a prefs table");
+  }
+  if (hasPrefs) {
+    std::vector<std::string> columns;
+    Statement st(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!st.Ok()) return fail(st.PrepareCode(), ErrorText(db));
+    while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) columns.push_back(ColumnBytes(st.Get(), 0));
+    if (rc != SQLITE_DONE) return fail(rc, ErrorText(db));
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+      return fail(SQLITE_NOTADB, "prefs table has unexpected columns");
+    }
+  }
+
+  std::string mode;
+  rc = RunForText(db, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
+  if (mode != "wal") {
+    LogInfo("prefs: " + Quote(file) + " cannot use a WAL journal here, using '" + mode + "'");
+  }
+  rc = RunForText(db, "PRAGMA synchronous=FULL", nullptr);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
+
+  if (!hasTables) {
+    rc = RunForText(db, kCreateTable, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
+  }
+
+  Statement st(db, "SELECT key, type, value FROM prefs");
+  if (!st.Ok()) return fail(st.PrepareCode(), ErrorText(db));
+  while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = st.Get();
+    std::string key = ColumnBytes(s, 0);
+    const int type = sqlite3_column_int(s, 1);
+    const int storage = sqlite3_column_type(s, 2);
+    std::string problem;
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+      problem = "type is not a number";
+    } else if (type == kTypeInt) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (storage != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
+          v > std::numeric_limits<int>::max()) {
+        problem = "int value out of range or not an integer";
+      } else {
+        values[key] = static_cast<int>(v);
+      }
+    } else if (type == kTypeFloat) {
+      // SQLite keeps NaN as NULL.
+      if (storage == SQLITE_NULL) {
+        values[key] = std::numeric_limits<float>::quiet_NaN();
+      } else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+        values[key] = static_cast<float>(sqlite3_column_double(s, 2));
+      } else {
+        problem = "float value is not a number";
+      }
+    } else if (type == kTypeString) {
+      if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
+        values[key] = ColumnBytes(s, 2);
+      } else {
+        problem = "text value is not text";
+      }
+    } else {
+      problem = "unknown type " + std::to_string(type);
+    }
+    if (!problem.empty()) {
+      if (badRows++ == 0) firstBadRow = "key '" + key + "': " + problem;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    values.clear();
+    return fail(rc, ErrorText(db));
+  }
+  out = db;
+  return {};
+}
+
+}  // namespace
+
+PrefStore::PrefStore() = default;
+
+PrefStore::~PrefStore() {
+  std::lock_guard lock(mutex_);
+  CloseLocked();
+}
+
+bool PrefStore::Open(const std::filesystem::path& file) {
+  std::lock_guard lock(mutex_);
+  return OpenLocked(file);
+}
+
+void PrefStore::Close() {
+  std::lock_guard lock(mutex_);
+  CloseLocked();
+}
+
+std::filesystem::path PrefStore::File() const {
+  std::lock_guard lock(mutex_);
+  return file_;
+}
+
+bool PrefStore::OpenLocked(const std::filesystem::path& file) {
+  CloseLocked();
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+  int badRows = 0;
+  std::string firstBadRow;
+  sqlite3* handle = nullptr;
+  OpenResult r = LoadFile(file, handle, values_, badRows, firstBadRow);
+  bool clean = true;
+  if (r.outcome == OpenOutcome::Corrupt) {
+    clean = false;
+    values_.clear();
+    badRows = 0;
+    std::string moveError;
+    const auto aside = MoveAside(file, moveError);
+    if (!aside) {
+      LogError("prefs: " + Quote(file) + " is damaged (" + r.reason + ") and could not be moved aside (" +
+               moveError + "); keeping preferences in memory only");
+      return false;
+    }
+    LogError("prefs: " + Quote(file) + " is damaged (" + r.reason + "); moved it to " + Quote(*aside) +
+             " and started with empty preferences");
+    r = LoadFile(file, handle, values_, badRows, firstBadRow);
+  }
+  if (r.outcome != OpenOutcome::Ok) {
+    values_.clear();
+    LogError("prefs: cannot open " + Quote(file) + " (" + r.reason + "); keeping preferences in memory only");
+    return false;
+  }
+  if (badRows > 0) {
+    LogError("prefs: " + Quote(file) + ": skipped " + std::to_string(badRows) + " unreadable row(s), first " +
+             firstBadRow);
+  }
+  db_ = std::make_unique<Db>();
+  db_->handle = handle;
+  file_ = file;
+  return clean;
+}
+
+void PrefStore::CloseLocked() {
+  if (db_) SaveLocked();
+  db_.reset();
+  file_.clear();
+  values_.clear();
+  dirty_.clear();
+  wipe_ = false;
+}
+
+int PrefStore::GetInt(std::string_view key, int def) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+float PrefStore::GetFloat(std::string_view key, float def) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+void PrefStore::MarkDirty(std::string_view key) {
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(std::string(key), value);
+  MarkDirty(key);
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(std::string(key), value);
+  MarkDirty(key);
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(std::string(key), std::string(value));
+  MarkDirty(key);
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.find(key) != values_.end();
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  MarkDirty(key);
+}
+
+void PrefStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  dirty_.clear();
+  wipe_ = true;
+}
+
+bool PrefStore::Save() {
+  std::lock_guard lock(mutex_);
+  return SaveLocked();
+}
+
+bool PrefStore::HasUnsavedChanges() const {
+  std::lock_guard lock(mutex_);
+  return wipe_ || !dirty_.empty();
+}
+
+bool PrefStore::SaveLocked() {
+  if (!db_) return true;
+  if (!wipe_ && dirty_.empty()) return true;
+  sqlite3* db = db_->handle;
+
+  auto run = [&]() -> bool {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (wipe_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    Statement put(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    Statement del(db, "DELETE FROM prefs WHERE key = ?1");
+    if (!put.Ok() || !del.Ok()) return false;
+    for (const std::string& key : dirty_) {
+      auto it = values_.find(key);
+      sqlite3_stmt* s = it == values_.end() ? del.Get() : put.Get();
+      sqlite3_reset(s);
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (it != values_.end()) {
+        const Value& v = it->second;
+        if (const int* i = std::get_if<int>(&v)) {
+          sqlite3_bind_int(s, 2, kTypeInt);
+          sqlite3_bind_int64(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&v)) {
+          sqlite3_bind_int(s, 2, kTypeFloat);
+          sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        } else {
+          const std::string& t = std::get<std::string>(v);
+          sqlite3_bind_int(s, 2, kTypeString);
+          sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        }
+      }
+      if (sqlite3_step(s) != SQLITE_DONE) return false;
+    }
+    sqlite3_reset(put.Get());
+    sqlite3_reset(del.Get());
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  };
+
+  if (!run()) {
+    const std::string why = ErrorText(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    LogError("prefs: saving " + Quote(file_) + " failed (" + why + "); changes stay pending");
+    return false;
+  }
+  dirty_.clear();
+  wipe_ = false;
+  return true;
+}
+
+namespace {
+// Never destroyed: a save during static destruction could log after the log itself is gone.
+PrefStore*& GlobalStore() {
+  static PrefStore* store = new PrefStore();
+  return store;
+}
+}  // namespace
+
+PrefStore& Prefs::Store() {
+  return *GlobalStore();
+}
+
+void Prefs::ResetForTests() {
+  delete GlobalStore();
+  GlobalStore() = new PrefStore();
+}
+
+}  // namespace engine
