@@ -221,12 +221,10 @@ void Engine::RunFrame(float realDelta) {
 }
 
 void Engine::RequestDestroy(Object* o) {
-  destroyObjects_.push_back(o);
-  if (!inFrame_) DoDestroys();
+  destroyObjects_.push_back(o);  // always at the end of the current (or next) frame
 }
 void Engine::RequestDestroy(Component* c) {
   destroyComponents_.push_back(c);
-  if (!inFrame_) DoDestroys();
 }
 
 void Engine::DestroyComponentNow(Component* c) {

@@ -1,0 +1,103 @@
+// Templates: nesting with overrides, references, copies of live objects, and bad data.
+#include "CoreTestSupport.h"
+
+using namespace engine;
+using coretest::Recorder;
+
+namespace {
+class Templates : public coretest::EngineTest {};
+
+TEST_F(Templates, NestedTemplateWithOverridesAndReferences) {
+  Object* outer = Assets::Instantiate(Assets::LoadTemplate("T/Outer"));
+  ASSERT_NE(outer, nullptr);
+  Object* guest = outer->Find("Guest");
+  ASSERT_NE(guest, nullptr);
+  auto* gr = guest->GetComponent<Recorder>();
+  EXPECT_EQ(gr->value, 9) << "override wins over the template's value";
+  EXPECT_EQ(gr->numbers, (std::vector<int>{1, 2, 3})) << "fields not overridden keep the template's";
+  EXPECT_EQ(guest->transform.LocalPosition(), Vec2(5, 0)) << "the placement's own position wins";
+  EXPECT_EQ(gr->target.Get(), guest->Find("Eye")) << "a template's reference stays inside its copy";
+  EXPECT_FLOAT_EQ(guest->Find("Eye")->transform.LocalScale().x, 2);
+  EXPECT_NE(guest->Find("Eye/Lash"), nullptr);
+  Object* plain = outer->Child(1);
+  EXPECT_EQ(plain->name, "Inner");
+  EXPECT_EQ(plain->GetComponent<Recorder>()->target.Get(), plain->Find("Eye"));
+  EXPECT_EQ(plain->GetComponent<Recorder>()->value, 7);
+  EXPECT_EQ(outer->GetComponent<Recorder>()->peer.Get(), guest->Find("Eye")->GetComponent<Recorder>());
+}
+
+TEST_F(Templates, CopyOfLiveObjectKeepsInnerAndOuterReferences) {
+  Object* outsider = Object::Create("Outsider");
+  Object* inner = Assets::Instantiate(Assets::LoadTemplate("T/Inner"));
+  inner->GetComponent<Recorder>()->value = 42;
+  inner->Find("Eye")->GetComponent<Recorder>()->target = outsider;
+  Object* copy = Assets::Clone(inner);
+  ASSERT_NE(copy, inner);
+  EXPECT_EQ(copy->GetComponent<Recorder>()->value, 42);
+  EXPECT_EQ(copy->GetComponent<Recorder>()->target.Get(), copy->Find("Eye"));
+  EXPECT_EQ(copy->Find("Eye")->GetComponent<Recorder>()->target.Get(), outsider);
+}
+
+TEST_F(Templates, LoadAllTemplatesOfAFolderInNaturalOrder) {
+  auto all = Assets::LoadAllTemplates("T");
+  std::vector<std::string> names;
+  for (auto& t : all) names.push_back(t->path);
+  EXPECT_EQ(names, (std::vector<std::string>{"T/Inner", "T/Outer", "T/Pair"}));
+}
+
+struct BadCase {
+  const char* file;
+  const char* logged;       // part of the error line
+  bool templateLoads;       // false: "not found" to the caller
+};
+class BadTemplates : public coretest::EngineTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadTemplates, OneClearErrorAndASafeFallback) {
+  const BadCase& c = GetParam();
+  LogCapture log;
+  auto t = Assets::LoadTemplate(std::string("T/Bad/") + c.file);
+  Object* o = t ? Assets::Instantiate(t) : nullptr;
+  EXPECT_EQ(t != nullptr, c.templateLoads);
+  EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+  EXPECT_TRUE(log.Contains(c.file) || log.Contains("T/Bad")) << "the error names the file: " << log.Text();
+  if (o) Frames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadTemplates,
+    ::testing::Values(BadCase{"UnknownType", "unknown component type 'NoSuchComponent'", true},
+                      BadCase{"UnknownField", "unknown field 'valu' of Recorder", true},
+                      BadCase{"WrongType", "wrong type for field 'value'", true},
+                      BadCase{"BadRef", "'Nowhere/At/All' finds no object", true},
+                      BadCase{"Malformed", "malformed JSON", false},
+                      BadCase{"NotAnObject", "must hold one object", false},
+                      BadCase{"SelfPlacing", "not found", true},
+                      BadCase{"MissingTemplate", "template 'T/Nope' not found", true},
+                      BadCase{"Deep", "nests deeper", false}),
+    [](const auto& info) { return std::string(info.param.file); });
+
+TEST_F(Templates, PathsOutsideTheAssetsFolderAreRefused) {
+  LogCapture log;
+  EXPECT_EQ(Assets::LoadTemplate("../assets/T/Inner"), nullptr);
+  EXPECT_TRUE(log.Contains("leaves the assets folder"));
+}
+
+TEST_F(Templates, UnknownTypeStillBuildsTheRest) {
+  LogCapture log;
+  Object* o = Assets::Instantiate(Assets::LoadTemplate("T/Bad/UnknownType"));
+  ASSERT_NE(o, nullptr);
+  ASSERT_NE(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Recorder>()->value, 3);
+}
+
+TEST_F(Templates, OperationsBindByNameWithArguments) {
+  auto* r = Object::Create("R")->AddComponent<Recorder>();
+  EXPECT_TRUE(CallOperation(*r, "Add", OpArgFromJson(Json(5))));
+  EXPECT_TRUE(CallOperation(*r, "Add", OpArgFromJson(Json(2))));
+  EXPECT_EQ(r->value, 7);
+  LogCapture log;
+  EXPECT_FALSE(CallOperation(*r, "Subtract"));
+  EXPECT_TRUE(log.Contains("'Subtract' not found on Recorder"));
+}
+
+}  // namespace
