@@ -386,6 +386,12 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
   return *this;
 }
 
+// Registers a component type at program start under its class name. Use it in the type's .cpp of
+// code built as an object library (the game): static libraries may drop such files at link time,
+// so engine modules register their types from an explicit function instead.
+#define SKYHOOK_REGISTER_COMPONENT(Type) \
+  static const bool skyhookRegistered_##Type = (::engine::RegisterType<Type>(#Type), true)
+
 // Calls a named operation on a component; false (with an error line) when unknown.
 bool CallOperation(Component& c, std::string_view name, const OpArg& arg = {});
 // Reads an operation argument from data: a number, bool or text.

@@ -1,0 +1,55 @@
+#pragma once
+// The app shell: command-line flags, the data folder, logging, the preference store, the engine's
+// modules and the frame loop. Executables stay thin: parse, set up the game, run.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+struct ScreenshotRequest {
+  float atSeconds = 0;  // game time
+  std::string path;
+};
+
+struct AppOptions {
+  bool headless = false;
+  std::filesystem::path dataDir;      // empty = the XDG data folder
+  std::filesystem::path assetsDir;    // empty = the built-in assets folder
+  unsigned seed = 0;
+  std::optional<float> quitAfter;     // game seconds
+  std::vector<ScreenshotRequest> screenshots;
+  std::filesystem::path inputScript;  // replayed pointer/key timeline
+  std::filesystem::path recordFile;   // records the session's input
+  std::string firstScene = "Splash";
+  bool help = false;
+  // Flags the engine does not know, in order, for the game to read ("--level 5").
+  std::vector<std::string> extra;
+};
+
+// Parses argv. Unknown "--flag [value]" pairs go to `extra` when `gameFlags` lists them (each entry
+// "name" or "name=" for a flag with a value); anything else is an error. Returns false with a
+// message in `error`.
+bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>& gameFlags, AppOptions& out,
+               std::string& error);
+std::string UsageText(const std::string& program, const std::string& gameFlagsHelp);
+
+// $XDG_DATA_HOME/skyhook, or ~/.local/share/skyhook, or ./skyhook-data.
+std::filesystem::path DefaultDataDir();
+
+struct AppHooks {
+  // After the engine and its modules exist, before the first scene loads (register types, scenes).
+  std::function<void(Engine&, const AppOptions&)> setup;
+  // After the loop ends, before the engine shuts down.
+  std::function<void(Engine&)> teardown;
+};
+
+// Runs the game until it quits (window closed, Application::Quit, or --quit-after). Returns the
+// process exit code.
+int RunApp(const AppOptions& options, const AppHooks& hooks);
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/app/App.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/base/Log.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "skyhook";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/skyhook";
+  return "skyhook-data";
+}
+
+namespace {
+bool ParseFloat(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>& gameFlags, AppOptions& out,
+               std::string& error) {
+  auto needValue = [&](int& i, std::string& value) {
+    if (i + 1 >= argc) {
+      error = std::string(argv[i]) + " needs a value";
+      return false;
+    }
+    value = argv[++i];
+    return true;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i], v;
+    if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--headless") out.headless = true;
+    else if (a == "--data-dir") {
+      if (!needValue(i, v)) return false;
+      out.dataDir = v;
+    } else if (a == "--assets") {
+      if (!needValue(i, v)) return false;
+      out.assetsDir = v;
+    } else if (a == "--seed") {
+      if (!needValue(i, v)) return false;
+      try {
+        out.seed = static_cast<unsigned>(std::stoul(v));
+      } catch (...) {
+        error = "--seed needs a whole number, got '" + v + "'";
+        return false;
+      }
+    } else if (a == "--quit-after") {
+      float s = 0;
+      if (!needValue(i, v)) return false;
+      if (!ParseFloat(v, s) || s < 0) {
+        error = "--quit-after needs seconds >= 0, got '" + v + "'";
+        return false;
+      }
+      out.quitAfter = s;
+    } else if (a == "--screenshot-at") {
+      if (!needValue(i, v)) return false;
+      size_t colon = v.find(':');
+      float s = 0;
+      if (colon == std::string::npos || !ParseFloat(v.substr(0, colon), s) || colon + 1 >= v.size()) {
+        error = "--screenshot-at needs SECONDS:PATH, got '" + v + "'";
+        return false;
+      }
+      out.screenshots.push_back({s, v.substr(colon + 1)});
+    } else if (a == "--input") {
+      if (!needValue(i, v)) return false;
+      out.inputScript = v;
+    } else if (a == "--record") {
+      if (!needValue(i, v)) return false;
+      out.recordFile = v;
+    } else if (a == "--scene") {
+      if (!needValue(i, v)) return false;
+      out.firstScene = v;
+    } else {
+      bool known = false;
+      for (auto& g : gameFlags) {
+        bool withValue = !g.empty() && g.back() == '=';
+        std::string name = withValue ? g.substr(0, g.size() - 1) : g;
+        if (a != name) continue;
+        known = true;
+        out.extra.push_back(a);
+        if (withValue) {
+          if (!needValue(i, v)) return false;
+          out.extra.push_back(v);
+        }
+      }
+      if (!known) {
+        error = "unknown flag '" + a + "' (see --help)";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string UsageText(const std::string& program, const std::string& gameFlagsHelp) {
+  return "usage: " + program + " [flags]\n"
+         "  --headless             no window, no audio device, fixed 1/60 s frames, as fast as possible\n"
+         "  --data-dir DIR         preference store, logs and event logs (default: " +
+         DefaultDataDir().string() +
+         ")\n"
+         "  --assets DIR           the assets folder (default: the source tree's assets/)\n"
+         "  --seed N               seed of the random generator\n"
+         "  --quit-after SECONDS   quit after this much game time\n"
+         "  --screenshot-at S:PATH write the frame shown at game time S as PNG (repeatable)\n"
+         "  --input FILE           replay a JSON timeline of pointer events and key presses\n"
+         "  --record FILE          record this session's input in the same format\n"
+         "  --scene NAME           first scene (default Splash)\n" +
+         gameFlagsHelp + "  --help                 this text\n";
+}
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    LogError("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    return 1;
+  }
+  log::SetFile(dataDir / "skyhook.log");
+  LogInfo("skyhook starting; data folder " + dataDir.string() + (options.headless ? ", headless" : ""));
+  if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+  Prefs::Open(dataDir / "prefs.sqlite");
+
+  int code = 0;
+  {
+    Engine engine(EngineConfig{options.headless, options.seed});
+    engine.AddModule(std::make_unique<AudioModule>(options.headless));
+    if (hooks.setup) hooks.setup(engine, options);
+    if (engine.HasScene(options.firstScene)) engine.LoadScene(options.firstScene);
+    else LogError("first scene '" + options.firstScene + "' not found; running an empty scene");
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Application::quitRequested()) {
+      float dt = 1.0f / 60.0f;
+      if (!options.headless) {
+        auto now = Clock::now();
+        dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        int fps = Application::targetFrameRate();
+        if (fps > 0) {
+          auto frame = std::chrono::duration<float>(1.0f / static_cast<float>(fps));
+          auto spent = Clock::now() - now;
+          if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
+      }
+      engine.RunFrame(dt);
+      if (options.quitAfter && Time::time() >= *options.quitAfter - 1e-4f) break;
+    }
+    if (hooks.teardown) hooks.teardown(engine);
+    Prefs::Save();
+    engine.Shutdown();
+  }
+  Prefs::Close();
+  LogInfo("skyhook stopped");
+  log::CloseFile();
+  return code;
+}
+
+}  // namespace engine
