@@ -143,27 +143,33 @@ std::vector<float> Resample(const std::vector<float>& in, uint32_t fromRate, int
   return out;
 }
 
-}  // namespace
-
-AudioClipPtr AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string_view name, int mixerRate) {
+AudioClipPtr FromWav(std::span<const uint8_t> bytes, std::string_view errorName, std::string clipName,
+                     int mixerRate) {
   std::string error;
   std::optional<Decoded> decoded = DecodeWav(bytes, error);
   if (!decoded) {
-    LogError("audio: cannot load " + std::string(name) + ": " + error);
+    LogError("audio: cannot load " + std::string(errorName) + ": " + error);
     return nullptr;
   }
   if (mixerRate <= 0) mixerRate = static_cast<int>(decoded->rate);
-  return FromFrames(Resample(decoded->stereo, decoded->rate, mixerRate), mixerRate, std::string(name));
+  return AudioClip::FromFrames(Resample(decoded->stereo, decoded->rate, mixerRate), mixerRate,
+                               std::move(clipName));
 }
 
-AudioClipPtr AudioClip::Load(const std::filesystem::path& file, int mixerRate) {
+}  // namespace
+
+AudioClipPtr AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string_view name, int mixerRate) {
+  return FromWav(bytes, name, std::string(name), mixerRate);
+}
+
+AudioClipPtr AudioClip::Load(const std::filesystem::path& file, int mixerRate, std::string name) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     LogError("audio: cannot load " + file.string() + ": cannot open file");
     return nullptr;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromWavBytes(bytes, file.string(), mixerRate);
+  return FromWav(bytes, file.string(), name.empty() ? file.string() : std::move(name), mixerRate);
 }
 
 AudioClipPtr AudioClip::FromFrames(std::vector<float> stereo, int sampleRate, std::string name) {

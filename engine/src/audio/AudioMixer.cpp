@@ -41,7 +41,7 @@ void AudioMixer::SetPauseAll(bool paused) {
   pauseAll_.store(paused, std::memory_order_relaxed);
 }
 
-void AudioMixer::Update(double dt, double unscaledDt) {
+void AudioMixer::Advance(double dt, double unscaledDt) {
   if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
   if (!std::isfinite(unscaledDt) || unscaledDt < 0.0) unscaledDt = dt;
   if (unscaledDt > 0.0) gameRate_ = std::clamp(dt / unscaledDt, 0.0, kMaxGameRate);
@@ -49,7 +49,6 @@ void AudioMixer::Update(double dt, double unscaledDt) {
     for (auto& s : sources_) s->Advance(dt);
     global_.Advance(dt);
   }
-  Publish();
 }
 
 void AudioMixer::Publish() {

@@ -21,7 +21,8 @@ class AudioClip {
   // Mono is copied to both channels; other rates are resampled (linear) to `mixerRate`.
   // Any failure (missing file, not a WAV, unsupported format, truncated data) logs one error line
   // naming the file and returns nullptr; callers skip the sound.
-  static AudioClipPtr Load(const std::filesystem::path& file, int mixerRate);
+  // Name() is `name`, or the file's path when empty.
+  static AudioClipPtr Load(const std::filesystem::path& file, int mixerRate, std::string name = {});
   // Same, from bytes already in memory; `name` is used in the error line.
   static AudioClipPtr FromWavBytes(std::span<const uint8_t> bytes, std::string_view name, int mixerRate);
   // Wraps already-decoded interleaved stereo frames at `sampleRate` (tests, generated sounds).

@@ -48,15 +48,23 @@ class AudioMixer {
   void SetVolume(float volume);
   float Volume() const { return volume_; }
 
-  // App pause: while set, Update leaves every source where it is (IsPlaying() is unchanged, Time()
-  // freezes) and Mix outputs silence at once, even if Update is no longer called.
+  // App pause: while set, Advance leaves every source where it is (IsPlaying() is unchanged, Time()
+  // freezes) and Mix outputs silence at once, even if the game loop stops.
   void SetPauseAll(bool paused);
   bool PauseAll() const { return pauseAll_.load(std::memory_order_relaxed); }
 
-  // Game thread, once per frame: advances every source by `dt` game seconds and publishes their
-  // positions to the audio thread. `unscaledDt` is the frame's real duration (negative: same as dt);
-  // with dt < unscaledDt (slow motion) sounds play slower, with dt == 0 they hold still.
-  void Update(double dt, double unscaledDt = -1.0);
+  // Game thread, once per frame: advances every source by `dt` game seconds. `unscaledDt` is the
+  // frame's real duration (negative: same as dt; 0: keep the last speed); with dt < unscaledDt
+  // (slow motion) the device plays sounds slower, with dt == 0 they hold still.
+  void Advance(double dt, double unscaledDt = -1.0);
+  // Game thread: hands the current voices (positions, gains, speeds) to the audio thread. Changes
+  // made to sources after the last Publish are not heard.
+  void Publish();
+  // Advance, then Publish.
+  void Update(double dt, double unscaledDt = -1.0) {
+    Advance(dt, unscaledDt);
+    Publish();
+  }
 
   // Audio thread: writes `frames` interleaved stereo frames (2 * frames floats) into `out`,
   // soft-clipped into (-1, 1). Uses the snapshot published by the latest Update.
@@ -81,7 +89,6 @@ class AudioMixer {
     float lastGain = 0.0f;
   };
 
-  void Publish();
   void TakeSnapshot();  // audio thread, under mutex_
   void MixVoiceInto(MixVoice& v, float* out, size_t frames) const;
 

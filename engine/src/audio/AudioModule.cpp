@@ -1,0 +1,85 @@
+#include "engine/audio/AudioModule.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+AudioModule::AudioModule(bool headless, int sampleRate)
+    : mixer_(sampleRate), device_(OpenAudioDevice(mixer_, headless)) {}
+
+AudioModule::~AudioModule() {
+  // Sources that outlive the module (engine torn down oddly) fall silent instead of dangling.
+  for (AudioSource* s : sources_) {
+    s->module_ = nullptr;
+    s->state_ = nullptr;
+  }
+  device_.reset();  // stops the audio thread before the mixer goes
+}
+
+AudioModule* AudioModule::Find() {
+  return Engine::Exists() ? Engine::Get().GetModule<AudioModule>() : nullptr;
+}
+
+AudioClipPtr AudioModule::LoadClip(std::string_view assetPath) {
+  if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
+  std::filesystem::path file = Assets::Resolve(assetPath);
+  if (!file.has_extension()) file += ".wav";
+  AudioClipPtr clip = AudioClip::Load(file, mixer_.SampleRate(), std::string(assetPath));
+  clips_.emplace(std::string(assetPath), clip);
+  return clip;
+}
+
+void AudioModule::PlayOneShot(std::string_view clipPath, float volume) {
+  mixer_.PlayOneShot(LoadClip(clipPath), volume);
+}
+
+void AudioModule::SetPauseAll(bool paused) {
+  mixer_.SetPauseAll(paused);
+  device_->SetPaused(paused);
+}
+
+void AudioModule::OnFrameBegin(float realDelta) {
+  const float dt = Time::deltaTime();
+  const float scale = Time::timeScale();
+  // The device's playback speed is the time scale; a long stall (capped game delta) does not change it.
+  mixer_.Advance(dt, scale > 0.0f ? dt / scale : realDelta);
+}
+
+void AudioModule::OnAfterLateUpdate() {
+  for (AudioSource* s : sources_) s->Sync();
+  mixer_.Publish();
+}
+
+void AudioModule::OnComponentDestroyed(Component& c) {
+  if (auto* s = dynamic_cast<AudioSource*>(&c)) Detach(*s);
+}
+
+AudioSourceState* AudioModule::Attach(AudioSource& source) {
+  sources_.push_back(&source);
+  return mixer_.CreateSource();
+}
+
+void AudioModule::Detach(AudioSource& source) {
+  auto it = std::find(sources_.begin(), sources_.end(), &source);
+  if (it == sources_.end()) return;
+  sources_.erase(it);
+  mixer_.DestroySource(source.state_);
+  source.state_ = nullptr;
+  source.module_ = nullptr;
+}
+
+void RegisterAudioTypes() {
+  RegisterType<AudioSource>("AudioSource");
+}
+
+std::unique_ptr<EngineModule> CreateAudioModule(bool headless) {
+  RegisterAudioTypes();
+  return std::make_unique<AudioModule>(headless);
+}
+
+}  // namespace engine
