@@ -1,0 +1,65 @@
+#pragma once
+// Analytic area-coverage scanline rasterizer (internal). Edges are accumulated as signed area per
+// cell over a pixel window; a prefix sum along each row then gives exact coverage for simple
+// polygons. Overlapping parts with the same winding saturate at 1 (non-zero rule).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace engine::gfxdetail {
+
+class CoverageRaster {
+ public:
+  // Starts a shape clipped to the pixel window [x0, x1) x [y0, y1) (non-empty).
+  void Begin(int x0, int y0, int x1, int y1);
+  // Edge in pixel coordinates. Any direction; a shape is a set of closed loops.
+  void AddEdge(Vec2 p0, Vec2 p1);
+  void AddLoop(const Vec2* pts, size_t n) {
+    for (size_t i = 0; i < n; ++i) AddEdge(pts[i], pts[(i + 1) % n]);
+  }
+  // Calls fn(y, x, coverage, count) for each row span that may hold coverage (pixel coordinates;
+  // coverage 0..1 per pixel, some may be 0) and leaves the raster empty.
+  template <class Fn>
+  void Resolve(Fn&& fn);
+
+ private:
+  void Line(float xa, float ya, float xb, float yb);  // window-local, xa/xb in [0, w]
+  int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0, stride_ = 0;
+  std::vector<float> acc_;
+  std::vector<float> cover_;
+  std::vector<int> rowMin_, rowMax_;
+};
+
+template <class Fn>
+void CoverageRaster::Resolve(Fn&& fn) {
+  for (int y = 0; y < h_; ++y) {
+    int lo = rowMin_[y], hi = rowMax_[y];
+    if (lo > hi) continue;
+    float* row = acc_.data() + static_cast<size_t>(y) * stride_;
+    int end = std::min(hi + 1, w_);
+    float sum = 0.0f;
+    int n = end - lo;
+    for (int i = 0; i < n; ++i) {
+      sum += row[lo + i];
+      row[lo + i] = 0.0f;
+      float a = std::fabs(sum);
+      cover_[i] = a < 1.0f ? a : 1.0f;
+    }
+    for (int i = end; i <= hi; ++i) row[i] = 0.0f;
+    // Edges right of the window were dropped, so a shape cut off by the window's right side leaves
+    // a constant winding up to the window edge.
+    float rest = std::fabs(sum);
+    if (rest > 1e-4f && end < w_) {
+      std::fill(cover_.begin() + n, cover_.begin() + (w_ - lo), rest < 1.0f ? rest : 1.0f);
+      n = w_ - lo;
+    }
+    rowMin_[y] = stride_;
+    rowMax_[y] = -1;
+    if (n > 0) fn(y + y0_, x0_ + lo, cover_.data(), n);
+  }
+}
+
+}  // namespace engine::gfxdetail

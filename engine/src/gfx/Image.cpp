@@ -1,0 +1,78 @@
+#include "engine/gfx/Image.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_OVERRIDES
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+Rgba8 Rgba8::From(const Color& c) {
+  auto q = [](float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f); };
+  return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+Image::Image(int width, int height, Rgba8 fill) {
+  if (width <= 0 || height <= 0) return;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<size_t>(width) * height, Pack(fill));
+}
+
+Rgba8 Image::Get(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  return Unpack(pixels_[static_cast<size_t>(y) * width_ + x]);
+}
+
+void Image::Set(int x, int y, Rgba8 p) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = Pack(p);
+}
+
+void Image::Clear(Rgba8 p) {
+  std::fill(pixels_.begin(), pixels_.end(), Pack(p));
+}
+
+Image Image::LoadPng(const std::filesystem::path& file) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    const char* why = stbi_failure_reason();
+    LogError("cannot load picture " + file.string() + ": " + (why ? why : "unknown error"));
+    return {};
+  }
+  Image img(w, h);
+  std::copy_n(data, static_cast<size_t>(w) * h * 4, reinterpret_cast<uint8_t*>(img.pixels_.data()));
+  stbi_image_free(data);
+  return img;
+}
+
+bool Image::SavePng(const std::filesystem::path& file) const {
+  if (Empty()) {
+    LogError("cannot save picture " + file.string() + ": the image is empty");
+    return false;
+  }
+  if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+    LogError("cannot write picture " + file.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// Pixel blending and picture sampling shared by the canvas drawing code (internal).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/Math.h"
+#include "engine/gfx/Image.h"
+
+namespace engine::gfxdetail {
+
+inline uint32_t Div255(uint32_t x) {
+  return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+// Source over with a premultiplied source (channels 0..255, each <= pa) onto a straight-alpha pixel.
+inline void BlendPremul(uint32_t& px, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t pa) {
+  if (pa == 0) return;
+  if (pa >= 255) {
+    px = pr | (pg << 8) | (pb << 16) | 0xFF000000u;
+    return;
+  }
+  uint32_t d = px;
+  uint32_t da = d >> 24;
+  uint32_t ia = 255 - pa;
+  uint32_t dr = d & 255, dg = (d >> 8) & 255, db = (d >> 16) & 255;
+  if (da == 255) {
+    px =
+        (pr + Div255(dr * ia)) | ((pg + Div255(dg * ia)) << 8) | ((pb + Div255(db * ia)) << 16) | 0xFF000000u;
+    return;
+  }
+  // Destination weight in 0..255*255 units; out alpha = pa + da * (1 - pa).
+  uint32_t dw = da * ia;
+  uint32_t oa = pa * 255 + dw;  // alpha * 255
+  if (oa == 0) {
+    px = 0;
+    return;
+  }
+  auto ch = [&](uint32_t pc, uint32_t dc) { return (pc * 255 * 255 + dc * dw + oa / 2) / oa; };
+  uint32_t r = ch(pr, dr), g = ch(pg, dg), b = ch(pb, db);
+  uint32_t a = Div255(oa);
+  px = std::min(r, 255u) | (std::min(g, 255u) << 8) | (std::min(b, 255u) << 16) | (a << 24);
+}
+
+// Premultiplied colour, channels 0..255, each <= a.
+struct PremulColor {
+  uint32_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// A colour with channels 0..255 held as straight values and its alpha (0..255, already including
+// the canvas' global alpha).
+struct SolidSource {
+  uint32_t r, g, b, a;
+  // Blends with coverage 0..1.
+  void Blend(uint32_t& px, float coverage) const {
+    uint32_t ca = static_cast<uint32_t>(coverage * static_cast<float>(a) + 0.5f);
+    if (ca == 0) return;
+    if (ca >= 255) {
+      px = r | (g << 8) | (b << 16) | 0xFF000000u;
+      return;
+    }
+    uint32_t da = px >> 24;
+    if (da == 255) {
+      BlendPremul(px, Div255(r * ca), Div255(g * ca), Div255(b * ca), ca);
+      return;
+    }
+    // Translucent target: blend the straight values directly (premultiplying first loses a bit).
+    uint32_t dw = da * (255 - ca);
+    uint32_t oa = ca * 255 + dw;
+    auto ch = [&](uint32_t sc, uint32_t dc) { return (sc * ca * 255 + dc * dw + oa / 2) / oa; };
+    uint32_t d = px;
+    px = ch(r, d & 255) | (ch(g, (d >> 8) & 255) << 8) | (ch(b, (d >> 16) & 255) << 16) | (Div255(oa) << 24);
+  }
+};
+
+inline SolidSource MakeSolid(const Color& c, float globalAlpha) {
+  Rgba8 q = Rgba8::From(c);
+  float a = math::Clamp01(c.a * globalAlpha) * 255.0f + 0.5f;
+  return {q.r, q.g, q.b, static_cast<uint32_t>(a)};
+}
+
+// Bilinear, premultiplied lookup inside the source rectangle [sx0, sx1) x [sy0, sy1) of `img`
+// (integer pixel bounds). (u, v) are in image pixels; texel centres sit at +0.5. Rows clamp at the
+// edges; columns clamp, or wrap within the source when `wrapX`.
+struct Sampler {
+  const uint32_t* pixels = nullptr;
+  int stride = 0;
+  int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+  bool wrapX = false;
+
+  PremulColor Sample(float u, float v) const {
+    float fx = u - 0.5f, fy = v - 0.5f;
+    float flx = std::floor(fx), fly = std::floor(fy);
+    int ix = static_cast<int>(flx), iy = static_cast<int>(fly);
+    uint32_t wx = static_cast<uint32_t>((fx - flx) * 256.0f), wy = static_cast<uint32_t>((fy - fly) * 256.0f);
+    int x0, x1;
+    if (wrapX) {
+      int w = sx1 - sx0;
+      int rx = (ix - sx0) % w;
+      if (rx < 0) rx += w;
+      x0 = sx0 + rx;
+      x1 = rx + 1 == w ? sx0 : x0 + 1;
+    } else {
+      x0 = ix < sx0 ? sx0 : (ix >= sx1 ? sx1 - 1 : ix);
+      x1 = ix + 1 < sx0 ? sx0 : (ix + 1 >= sx1 ? sx1 - 1 : ix + 1);
+    }
+    int y0 = iy < sy0 ? sy0 : (iy >= sy1 ? sy1 - 1 : iy);
+    int y1 = iy + 1 < sy0 ? sy0 : (iy + 1 >= sy1 ? sy1 - 1 : iy + 1);
+    const uint32_t* r0 = pixels + static_cast<size_t>(y0) * stride;
+    const uint32_t* r1 = pixels + static_cast<size_t>(y1) * stride;
+    uint32_t p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+    if (p00 == p10 && p00 == p01 && p00 == p11) return Premul(p00);
+    uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+    PremulColor c00 = Premul(p00), c10 = Premul(p10), c01 = Premul(p01), c11 = Premul(p11);
+    auto mix = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+      return (a * w00 + b * w10 + c * w01 + d * w11 + 32768) >> 16;
+    };
+    return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+            mix(c00.a, c10.a, c01.a, c11.a)};
+  }
+
+  static PremulColor Premul(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 255) return {p & 255, (p >> 8) & 255, (p >> 16) & 255, 255};
+    return {Div255((p & 255) * a), Div255(((p >> 8) & 255) * a), Div255(((p >> 16) & 255) * a), a};
+  }
+};
+
+// Multiplies a premultiplied colour by a straight tint (0..255 per channel) and a weight 0..255.
+inline void BlendTinted(uint32_t& px, const PremulColor& s, const SolidSource& tint, uint32_t weight) {
+  uint32_t ta = Div255(tint.a * weight);
+  uint32_t a = Div255(s.a * ta);
+  if (a == 0) return;
+  uint32_t r = Div255(Div255(s.r * tint.r) * ta), g = Div255(Div255(s.g * tint.g) * ta),
+           b = Div255(Div255(s.b * tint.b) * ta);
+  BlendPremul(px, std::min(r, a), std::min(g, a), std::min(b, a), a);
+}
+
+}  // namespace engine::gfxdetail

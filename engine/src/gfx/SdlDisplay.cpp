@@ -1,0 +1,242 @@
+// The SDL window: presents a software-drawn frame as a streaming texture and turns SDL events into
+// InputEvents in framebuffer coordinates.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/gfx/Display.h"
+
+namespace engine {
+
+namespace {
+
+Key MapKey(SDL_Keycode k, char& character) {
+  character = 0;
+  if (k >= SDLK_a && k <= SDLK_z) {
+    character = static_cast<char>('a' + (k - SDLK_a));
+    return Key::Character;
+  }
+  if (k >= SDLK_0 && k <= SDLK_9) {
+    character = static_cast<char>('0' + (k - SDLK_0));
+    return Key::Character;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
+  }
+}
+
+class SdlDisplay final : public IDisplay {
+ public:
+  SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelSize framebuffer)
+      : window_(window), renderer_(renderer), framebuffer_(framebuffer) {}
+
+  ~SdlDisplay() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Present(const Image& frame) override {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!frame.Empty()) {
+      framebuffer_ = {frame.Width(), frame.Height()};
+      if (!texture_ || textureSize_ != framebuffer_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.Width(), frame.Height());
+        textureSize_ = framebuffer_;
+        if (!texture_) LogError(std::string("SDL_CreateTexture failed: ") + SDL_GetError());
+      }
+      if (texture_) {
+        SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), frame.Width() * 4);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        Rect box = LetterboxRect({ow, oh}, framebuffer_);
+        SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+                     static_cast<int>(box.h)};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+      }
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  void PollEvents(std::vector<InputEvent>& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out);
+  }
+
+  PixelSize WindowSize() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+  }
+
+ private:
+  Vec2 FromWindow(float x, float y) const { return WindowToContent({x, y}, WindowSize(), framebuffer_); }
+
+  int TouchId(SDL_FingerID finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+    fingers_[finger] = id;
+    return id;
+  }
+
+  void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    InputEvent ev;
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        ev.type = InputEventType::Quit;
+        out.push_back(ev);
+        return;
+      case SDL_APP_WILLENTERBACKGROUND:
+        ev.type = InputEventType::Paused;
+        out.push_back(ev);
+        return;
+      case SDL_APP_DIDENTERFOREGROUND:
+        ev.type = InputEventType::Resumed;
+        out.push_back(ev);
+        return;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+          minimised_ = true;
+          ev.type = InputEventType::Paused;
+          out.push_back(ev);
+        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                   minimised_) {
+          minimised_ = false;
+          ev.type = InputEventType::Resumed;
+          out.push_back(ev);
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          ev.type = InputEventType::Quit;
+          out.push_back(ev);
+        }
+        return;
+      case SDL_KEYDOWN:
+        ev.type = InputEventType::KeyDown;
+        ev.key = MapKey(e.key.keysym.sym, ev.character);
+        ev.repeat = e.key.repeat != 0;
+        out.push_back(ev);
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's mouse copies of them are dropped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        ev.type = mouseDown_ ? InputEventType::PointerDown : InputEventType::PointerUp;
+        ev.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        out.push_back(ev);
+        return;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+        ev.type = InputEventType::PointerMove;
+        ev.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        out.push_back(ev);
+        return;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int id = TouchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) return;
+        PixelSize win = WindowSize();
+        ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                  : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                           : InputEventType::PointerMove;
+        ev.pointer = id;
+        // Finger positions are 0..1 of the window.
+        ev.position = FromWindow(e.tfinger.x * win.width, e.tfinger.y * win.height);
+        if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+        out.push_back(ev);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  PixelSize textureSize_;
+  PixelSize framebuffer_;
+  bool mouseDown_ = false;
+  bool minimised_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+std::unique_ptr<IDisplay> CreateSdlDisplay(const DisplayOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogInfo(std::string("no video device (") + SDL_GetError() + "): running headless");
+    return nullptr;
+  }
+  // Without a screen SDL falls back to drivers that show nothing; that is headless too, unless the
+  // user asked for one of them through SDL_VIDEODRIVER.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(requested && name == requested)) {
+    LogInfo("no video device (only the '" + name + "' video driver): running headless");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                 (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.windowSize.width), std::max(1, options.windowSize.height), flags);
+  if (!window) {
+    LogInfo(std::string("cannot open a window (") + SDL_GetError() + "): running headless");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    LogInfo(std::string("cannot create a renderer (") + SDL_GetError() + "): running headless");
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  LogInfo("window " + std::to_string(options.windowSize.width) + "x" +
+          std::to_string(options.windowSize.height) + " (SDL video '" + name + "', renderer '" +
+          (info.name ? info.name : "?") + "')");
+  return std::make_unique<SdlDisplay>(window, renderer, options.framebufferSize);
+}
+
+}  // namespace engine
