@@ -10,7 +10,9 @@
 namespace engine {
 
 AudioModule::AudioModule(bool headless, int sampleRate)
-    : mixer_(sampleRate), device_(OpenAudioDevice(mixer_, headless)) {}
+    : mixer_(sampleRate), device_(OpenAudioDevice(mixer_, headless)) {
+  RegisterAudioTypes();  // scene data can name AudioSource however the module was built
+}
 
 AudioModule::~AudioModule() {
   // Sources that outlive the module (engine torn down oddly) fall silent instead of dangling.
@@ -78,7 +80,6 @@ void RegisterAudioTypes() {
 }
 
 std::unique_ptr<EngineModule> CreateAudioModule(bool headless) {
-  RegisterAudioTypes();
   return std::make_unique<AudioModule>(headless);
 }
 

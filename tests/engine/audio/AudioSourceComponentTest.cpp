@@ -41,7 +41,7 @@ class AudioSourceScene : public ::testing::Test {
     previousRoot_ = Assets::Root();
     Assets::SetRoot(root_);
     engine_ = std::make_unique<Engine>(EngineConfig{});
-    engine_->AddModule(CreateAudioModule(/*headless=*/true));
+    engine_->AddModule(std::make_unique<AudioModule>(/*headless=*/true));  // as the app does
     audio_ = engine_->GetModule<AudioModule>();
   }
   void TearDown() override {

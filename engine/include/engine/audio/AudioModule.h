@@ -22,6 +22,7 @@ class AudioSource;
 
 class AudioModule final : public EngineModule {
  public:
+  // Registers the audio component types and opens the device (the null one when headless).
   explicit AudioModule(bool headless, int sampleRate = AudioMixer::kDefaultSampleRate);
   ~AudioModule() override;
 
@@ -63,7 +64,7 @@ class AudioModule final : public EngineModule {
 // Registers AudioSource for scene data (safe to call more than once).
 void RegisterAudioTypes();
 
-// For the app's setup: registers the types and builds the module (null device when headless).
+// For the app's setup: the module as a plain EngineModule (null device when headless).
 std::unique_ptr<EngineModule> CreateAudioModule(bool headless);
 
 }  // namespace engine
