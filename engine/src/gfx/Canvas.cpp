@@ -90,8 +90,12 @@ void Canvas::FillPixelPolygon(std::span<const Vec2> px, const Color& c) {
   raster.Begin(x0, y0, x1, y1);
   raster.AddLoop(px.data(), px.size());
   Image& img = *target_;
-  raster.Resolve([&](int y, int x, const float* cov, int n) {
+  raster.Resolve([&](int y, int x, const float* cov, int n, bool constant) {
     uint32_t* row = img.Row(y) + x;
+    if (constant) {
+      src.BlendRun(row, n, cov[0]);
+      return;
+    }
     for (int i = 0; i < n; ++i) src.Blend(row[i], cov[i]);
   });
 }
@@ -235,7 +239,9 @@ void Canvas::DrawImage(const Image& image, const Vec2 (&quad)[4], const ImageSty
   // Unit square -> source pixels, with flips, tiling and scrolling.
   const float srcW = src.w, srcH = src.h;
   const float repeat = style.repeatX;
-  float ua = srcW * repeat, ub = src.x + srcW * style.scrollX;
+  float ua = srcW * repeat, ub = src.x;
+  if (style.scrollX != 0.0f)
+    ub += srcW * (style.scrollX - std::floor(style.scrollX));  // whole repeats are no-ops
   if (style.flipX) {
     ub += ua;
     ua = -ua;
@@ -260,15 +266,17 @@ void Canvas::DrawImage(const Image& image, const Vec2 (&quad)[4], const ImageSty
   raster.Begin(x0, y0, x1, y1);
   raster.AddLoop(px, 4);
   Image& img = *target_;
-  raster.Resolve([&](int y, int x, const float* cov, int n) {
+  raster.Resolve([&](int y, int x, const float* cov, int n, bool constant) {
     uint32_t* row = img.Row(y) + x;
     Vec2 st = toUnit.Apply({x + 0.5f, y + 0.5f});
-    float u = st.x * ua + ub, v = st.y * va + vb;
-    const float du = toUnit.a * ua, dv = toUnit.b * va;
+    int32_t u = gfxdetail::Sampler::ToFixed(st.x * ua + ub - 0.5f);
+    int32_t v = gfxdetail::Sampler::ToFixed(st.y * va + vb - 0.5f);
+    const int32_t du = gfxdetail::Sampler::ToFixed(toUnit.a * ua),
+                  dv = gfxdetail::Sampler::ToFixed(toUnit.b * va);
     for (int i = 0; i < n; ++i, u += du, v += dv) {
-      uint32_t w = static_cast<uint32_t>(cov[i] * 255.0f + 0.5f);
+      uint32_t w = static_cast<uint32_t>(cov[constant ? 0 : i] * 255.0f + 0.5f);
       if (w == 0) continue;
-      gfxdetail::BlendTinted(row[i], sampler.Sample(u, v), tint, w);
+      gfxdetail::BlendTinted(row[i], sampler.SampleFixed(u, v), tint, w);
     }
   });
 }

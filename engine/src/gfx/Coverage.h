@@ -20,8 +20,9 @@ class CoverageRaster {
   void AddLoop(const Vec2* pts, size_t n) {
     for (size_t i = 0; i < n; ++i) AddEdge(pts[i], pts[(i + 1) % n]);
   }
-  // Calls fn(y, x, coverage, count) for each row span that may hold coverage (pixel coordinates;
-  // coverage 0..1 per pixel, some may be 0) and leaves the raster empty.
+  // Calls fn(y, x, coverage, count, constant) for each row span that may hold coverage (pixel
+  // coordinates; coverage 0..1 per pixel, some may be 0; with `constant` only coverage[0] is given
+  // and holds for the whole span) and leaves the raster empty.
   template <class Fn>
   void Resolve(Fn&& fn);
 
@@ -39,26 +40,39 @@ void CoverageRaster::Resolve(Fn&& fn) {
     int lo = rowMin_[y], hi = rowMax_[y];
     if (lo > hi) continue;
     float* row = acc_.data() + static_cast<size_t>(y) * stride_;
-    int end = std::min(hi + 1, w_);
+    const int end = std::min(hi + 1, w_);
+    const int py = y + y0_;
     float sum = 0.0f;
-    int n = end - lo;
-    for (int i = 0; i < n; ++i) {
-      sum += row[lo + i];
-      row[lo + i] = 0.0f;
+    int i = lo;
+    while (i < end) {
+      // Cells an edge passed through vary; the cells between edges share one coverage.
+      int start = i, n = 0;
+      do {
+        sum += row[i];
+        row[i] = 0.0f;
+        float a = std::fabs(sum);
+        cover_[n++] = a < 1.0f ? a : 1.0f;
+        ++i;
+      } while (i < end && row[i] != 0.0f);
+      fn(py, x0_ + start, cover_.data(), n, false);
+      int run = i;
+      while (i < end && row[i] == 0.0f) ++i;
       float a = std::fabs(sum);
-      cover_[i] = a < 1.0f ? a : 1.0f;
+      if (i > run && a > 1e-4f) {
+        float c = a < 1.0f ? a : 1.0f;
+        fn(py, x0_ + run, &c, i - run, true);
+      }
     }
-    for (int i = end; i <= hi; ++i) row[i] = 0.0f;
+    for (int k = end; k <= hi; ++k) row[k] = 0.0f;
     // Edges right of the window were dropped, so a shape cut off by the window's right side leaves
     // a constant winding up to the window edge.
     float rest = std::fabs(sum);
     if (rest > 1e-4f && end < w_) {
-      std::fill(cover_.begin() + n, cover_.begin() + (w_ - lo), rest < 1.0f ? rest : 1.0f);
-      n = w_ - lo;
+      float c = rest < 1.0f ? rest : 1.0f;
+      fn(py, x0_ + end, &c, w_ - end, true);
     }
     rowMin_[y] = stride_;
     rowMax_[y] = -1;
-    if (n > 0) fn(y + y0_, x0_ + lo, cover_.data(), n);
   }
 }
 

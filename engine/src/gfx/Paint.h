@@ -23,12 +23,15 @@ inline void BlendPremul(uint32_t& px, uint32_t pr, uint32_t pg, uint32_t pb, uin
   uint32_t d = px;
   uint32_t da = d >> 24;
   uint32_t ia = 255 - pa;
-  uint32_t dr = d & 255, dg = (d >> 8) & 255, db = (d >> 16) & 255;
+  uint32_t dg = (d >> 8) & 255;
   if (da == 255) {
-    px =
-        (pr + Div255(dr * ia)) | ((pg + Div255(dg * ia)) << 8) | ((pb + Div255(db * ia)) << 16) | 0xFF000000u;
+    // Red and blue share one multiply (exact divide by 255 in each 16-bit lane).
+    uint32_t rb = (d & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    px = ((pr | (pb << 16)) + rb) | ((pg + Div255(dg * ia)) << 8) | 0xFF000000u;
     return;
   }
+  uint32_t dr = d & 255, db = (d >> 16) & 255;
   // Destination weight in 0..255*255 units; out alpha = pa + da * (1 - pa).
   uint32_t dw = da * ia;
   uint32_t oa = pa * 255 + dw;  // alpha * 255
@@ -51,6 +54,23 @@ struct PremulColor {
 // the canvas' global alpha).
 struct SolidSource {
   uint32_t r, g, b, a;
+  // Blends `n` pixels with one coverage.
+  void BlendRun(uint32_t* px, int n, float coverage) const {
+    uint32_t ca = static_cast<uint32_t>(coverage * static_cast<float>(a) + 0.5f);
+    if (ca == 0) return;
+    if (ca >= 255) {
+      std::fill_n(px, n, r | (g << 8) | (b << 16) | 0xFF000000u);
+      return;
+    }
+    const uint32_t pr = Div255(r * ca), pg = Div255(g * ca), pb = Div255(b * ca);
+    for (int i = 0; i < n; ++i) {
+      if ((px[i] >> 24) == 255) {
+        BlendPremul(px[i], pr, pg, pb, ca);
+      } else {
+        Blend(px[i], coverage);
+      }
+    }
+  }
   // Blends with coverage 0..1.
   void Blend(uint32_t& px, float coverage) const {
     uint32_t ca = static_cast<uint32_t>(coverage * static_cast<float>(a) + 0.5f);
@@ -88,16 +108,26 @@ struct Sampler {
   int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
   bool wrapX = false;
 
-  PremulColor Sample(float u, float v) const {
-    float fx = u - 0.5f, fy = v - 0.5f;
-    float flx = std::floor(fx), fly = std::floor(fy);
-    int ix = static_cast<int>(flx), iy = static_cast<int>(fly);
-    uint32_t wx = static_cast<uint32_t>((fx - flx) * 256.0f), wy = static_cast<uint32_t>((fy - fly) * 256.0f);
+  PremulColor Sample(float u, float v) const { return SampleFixed(ToFixed(u - 0.5f), ToFixed(v - 0.5f)); }
+
+  // Image pixels in 16.16 fixed point, already shifted by -0.5 (so 0 is the centre of texel 0).
+  static int32_t ToFixed(float f) {
+    constexpr float kLimit = 30000.0f;
+    f = f < -kLimit ? -kLimit : (f > kLimit ? kLimit : f);
+    return static_cast<int32_t>(std::floor(f * 65536.0f + 0.5f));
+  }
+
+  PremulColor SampleFixed(int32_t fu, int32_t fv) const {
+    int ix = fu >> 16, iy = fv >> 16;  // arithmetic shift: floor
+    uint32_t wx = (static_cast<uint32_t>(fu) >> 8) & 255, wy = (static_cast<uint32_t>(fv) >> 8) & 255;
     int x0, x1;
     if (wrapX) {
       int w = sx1 - sx0;
-      int rx = (ix - sx0) % w;
-      if (rx < 0) rx += w;
+      int rx = ix - sx0;
+      if (rx < 0 || rx >= w) {
+        rx %= w;
+        if (rx < 0) rx += w;
+      }
       x0 = sx0 + rx;
       x1 = rx + 1 == w ? sx0 : x0 + 1;
     } else {
@@ -111,6 +141,11 @@ struct Sampler {
     uint32_t p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
     if (p00 == p10 && p00 == p01 && p00 == p11) return Premul(p00);
     uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+    return MixSlow(p00, p10, p01, p11, w00, w10, w01, w11);
+  }
+
+  static PremulColor MixSlow(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t w00,
+                             uint32_t w10, uint32_t w01, uint32_t w11) {
     PremulColor c00 = Premul(p00), c10 = Premul(p10), c01 = Premul(p01), c11 = Premul(p11);
     auto mix = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
       return (a * w00 + b * w10 + c * w01 + d * w11 + 32768) >> 16;
@@ -122,12 +157,17 @@ struct Sampler {
   static PremulColor Premul(uint32_t p) {
     uint32_t a = p >> 24;
     if (a == 255) return {p & 255, (p >> 8) & 255, (p >> 16) & 255, 255};
+    if (a == 0) return {};
     return {Div255((p & 255) * a), Div255(((p >> 8) & 255) * a), Div255(((p >> 16) & 255) * a), a};
   }
 };
 
 // Multiplies a premultiplied colour by a straight tint (0..255 per channel) and a weight 0..255.
 inline void BlendTinted(uint32_t& px, const PremulColor& s, const SolidSource& tint, uint32_t weight) {
+  if (weight == 255 && (tint.r & tint.g & tint.b & tint.a) == 255) {  // untinted, fully covered
+    BlendPremul(px, s.r, s.g, s.b, s.a);
+    return;
+  }
   uint32_t ta = Div255(tint.a * weight);
   uint32_t a = Div255(s.a * ta);
   if (a == 0) return;
