@@ -54,7 +54,7 @@ bool PointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 // Smallest extent of a convex piece: over every edge, the farthest vertex from its line.
-float Thickness(const std::vector<Vec2>& poly) {
+float Thickness(std::span<const Vec2> poly) {
   float best = std::numeric_limits<float>::max();
   size_t n = poly.size();
   for (size_t i = 0; i < n; ++i) {
@@ -68,7 +68,9 @@ float Thickness(const std::vector<Vec2>& poly) {
   return best;
 }
 
-bool UsablePiece(const std::vector<Vec2>& poly) {
+}  // namespace
+
+bool IsUsablePiece(std::span<const Vec2> poly) {
   size_t n = poly.size();
   if (n < 3 || static_cast<int>(n) > kMaxPieceVertices) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -76,6 +78,8 @@ bool UsablePiece(const std::vector<Vec2>& poly) {
   }
   return IsConvex(poly) && Thickness(poly) >= kWeldDistance;
 }
+
+namespace {
 
 // Quality of an ear: the smallest of its three angles, as a sine-like ratio (bigger is better).
 float EarQuality(Vec2 a, Vec2 b, Vec2 c) {
@@ -184,7 +188,7 @@ ConvexPieces DecomposePolygon(std::span<const Vec2> points) {
   }
   const std::vector<Vec2>& pts = clean.points;
   if (static_cast<int>(pts.size()) <= kMaxPieceVertices && IsConvex(pts)) {
-    if (UsablePiece(pts)) out.pieces.push_back(pts);
+    if (IsUsablePiece(pts)) out.pieces.push_back(pts);
     if (out.pieces.empty()) out.error = PolygonError::ZeroArea;
     return out;
   }
@@ -261,7 +265,7 @@ ConvexPieces DecomposePolygon(std::span<const Vec2> points) {
   }
   for (const auto& idx : pieces) {
     std::vector<Vec2> poly = toPoints(idx);
-    if (UsablePiece(poly)) out.pieces.push_back(std::move(poly));
+    if (IsUsablePiece(poly)) out.pieces.push_back(std::move(poly));
   }
   if (out.pieces.empty()) out.error = PolygonError::ZeroArea;
   return out;

@@ -181,6 +181,7 @@ void World::SetTrigger(ColliderRec* c, bool trigger) {
   // New fixtures, so touching pairs end now and begin again in the other kind.
   DestroyFixtures(c);
   CreateFixtures(c);
+  UpdateMass(c->body);
 }
 
 void World::SetLayer(ColliderRec* c, int layer) {
@@ -354,6 +355,7 @@ void World::Step() {
   std::vector<Frozen> frozen;
   for (BodyRec* r : bodyList_) {
     b2Body* b = r->body;
+    r->movedByRequest = false;
     if (!b->IsEnabled()) {
       r->movePosition.reset();
       r->moveAngle.reset();
@@ -379,6 +381,7 @@ void World::Step() {
         b->SetAwake(true);
       }
       moved.push_back(s);
+      r->movedByRequest = true;
       r->movePosition.reset();
       r->moveAngle.reset();
     }

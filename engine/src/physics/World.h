@@ -31,6 +31,7 @@ struct Piece {
   Vec2 center;
   float radius = 0.0f;
   std::vector<Vec2> points;
+  bool operator==(const Piece&) const = default;
 };
 
 struct BodyRec;
@@ -56,6 +57,7 @@ struct BodyRec {
   // Position requests for the coming step (metres / radians).
   std::optional<b2Vec2> movePosition;
   std::optional<float> moveAngle;
+  bool movedByRequest = false;  // the last step carried out a position request
   bool freezeX = false;
   bool freezeY = false;
   // Mass set by the game; the shapes only give the centre and the spread of it.

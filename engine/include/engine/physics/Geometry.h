@@ -39,6 +39,9 @@ CleanPolygon PreparePolygon(std::span<const Vec2> points);
 // Twice the signed area (positive = counter-clockwise).
 float SignedArea2(std::span<const Vec2> points);
 bool IsConvex(std::span<const Vec2> ccwPoints);
+// A counter-clockwise convex piece the backend takes as it is: 3..8 points, edges no shorter and
+// the piece no thinner than kWeldDistance, no straight corners.
+bool IsUsablePiece(std::span<const Vec2> ccwPoints);
 
 // Cuts a simple polygon into convex counter-clockwise pieces of at most kMaxPieceVertices, none
 // thinner than kWeldDistance (ear clipping, then merging neighbours while the union stays convex).

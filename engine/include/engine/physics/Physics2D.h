@@ -1,0 +1,110 @@
+#pragma once
+// The 2D physics module and its static facade.
+//
+// Each physics step (EngineModule::OnFixedStep, after every OnFixedUpdate): game-side changes are
+// brought into the world (moved transforms teleport bodies, changed fields apply), the world steps
+// 0.02 s, body poses are written back to their objects, then contact hooks are delivered.
+//
+// Contact hooks (Component::OnTrigger*/OnCollision*) go to every active and enabled component of
+// each collider's object, and of its rigidbody's object when that is another one:
+//   - enter in the step where two colliders start touching; trigger stay in every later step while
+//     they touch; exit in the step after they stop, or after one of them was disabled, shrunk to
+//     scale 0, switched between trigger and solid (exit of the old kind, then enter of the new), or
+//     stopped colliding through the layer matrix or IgnoreCollision.
+//   - a collider that is destroyed (or whose object is) gets no further hook, and its partners get
+//     no exit for it; hooks of the same step that involve it are dropped from then on.
+//   - a hook may move, disable, create or destroy objects: moves apply at the next step; a
+//     disable still lets the hooks already due in this step arrive.
+//   - contacts need at least one dynamic body: kinematic or static against kinematic or static
+//     reports nothing, triggers included (the game's triggers meet the dynamic ragdoll).
+// Queries include triggers and see the world as of the last step.
+#include <span>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class Object;
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Object* object = nullptr;
+  Rigidbody2D* rigidbody = nullptr;  // the collider's body, null for a static collider
+  Vec2 point;
+  Vec2 normal;
+  float fraction = 0.0f;  // 0 at the cast's start, 1 at its end
+  float distance = 0.0f;  // metres from the start
+};
+
+// Receives the debug outline of every collider and joint, in world units.
+class DebugDraw2D {
+ public:
+  virtual ~DebugDraw2D() = default;
+  virtual void Polygon(std::span<const Vec2> closedOutline, Color color) = 0;
+  virtual void Segment(Vec2 a, Vec2 b, Color color) = 0;
+};
+
+namespace physics_internal {
+class Module;
+}
+
+// The module the engine steps. Added to the engine on first use if the app did not add one.
+class PhysicsModule final : public EngineModule {
+ public:
+  PhysicsModule();
+  ~PhysicsModule() override;
+  static PhysicsModule& Of(Engine& engine);
+
+  void OnFrameBegin(float realDelta) override;
+  void OnFixedStep(float dt) override;
+  void OnComponentDestroyed(Component& c) override;
+
+  physics_internal::Module& Impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<physics_internal::Module> impl_;
+};
+
+class Physics2D {
+ public:
+  static constexpr int kAllLayers = -1;
+
+  // Every collider the segment a-b crosses on the layers of `layerMask`, nearest first, one hit per
+  // collider; a collider containing `a` is hit at fraction 0.
+  static std::vector<RaycastHit2D> Linecast(Vec2 a, Vec2 b, int layerMask = kAllLayers);
+  // Every collider overlapping the circle, each once, in creation order.
+  static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, int layerMask = kAllLayers);
+  // A collider containing the point (the first created), or null; and all of them.
+  static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
+  static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = kAllLayers);
+
+  static Vec2 Gravity();  // default (0, -9.81)
+  static void SetGravity(Vec2 g);
+
+  // 32 x 32 layer matrix, every pair colliding by default.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // Two colliders stop (or start again) colliding with each other, for as long as both live.
+  static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
+  static bool GetIgnoreCollision(Collider2D* a, Collider2D* b);
+
+  // The primary pointer in world units, given by the app layer every frame before the frame runs
+  // (`held`: the button or finger is down). Pointer hooks are delivered at the start of the frame
+  // to every collider under the pointer: enter, over (every frame while over, the entering one
+  // included), pressed on (the frame the pointer goes down over it), exit.
+  static void SetPointer(Vec2 worldPosition, bool held);
+  // No pointer this frame (finger lifted off a touch screen, window left): every over ends.
+  static void ClearPointer();
+
+  // Outlines of every collider (triggers yellow, dynamic green, kinematic blue, static grey,
+  // disabled or empty ones nothing) and every joint (red segment between its two anchors).
+  static void DrawDebug(DebugDraw2D& draw);
+};
+
+void RegisterPhysicsTypes();
+
+}  // namespace engine
