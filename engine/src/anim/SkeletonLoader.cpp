@@ -28,6 +28,7 @@
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/base/Log.h"
+#include "engine/core/Assets.h"
 
 namespace engine {
 
@@ -545,35 +546,24 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path
 }
 
 namespace {
-struct Cache {
-  std::filesystem::path root = SKYHOOK_DEFAULT_ASSETS;
-  std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> loaded;
-};
-Cache& GetCache() {
-  static Cache cache;
+std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& Cache() {
+  static std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> cache;
   return cache;
 }
 }  // namespace
 
 std::shared_ptr<const SkeletonData> GetSkeletonData(const std::string& path) {
-  Cache& c = GetCache();
-  auto it = c.loaded.find(path);
-  if (it != c.loaded.end()) return it->second;
+  auto& cache = Cache();
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
   std::filesystem::path p(path);
-  auto data = LoadSkeletonData(p.is_absolute() ? p : c.root / p);
-  c.loaded.emplace(path, data);
+  auto data = LoadSkeletonData(p.is_absolute() ? p : Assets::Resolve(path));
+  cache.emplace(path, data);
   return data;
 }
 
 void ClearSkeletonDataCache() {
-  GetCache().loaded.clear();
-}
-void SetSkeletonAssetsRoot(const std::filesystem::path& root) {
-  GetCache().root = root;
-  GetCache().loaded.clear();
-}
-std::filesystem::path SkeletonAssetsRoot() {
-  return GetCache().root;
+  Cache().clear();
 }
 
 }  // namespace engine
