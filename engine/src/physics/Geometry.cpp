@@ -73,6 +73,8 @@ float Thickness(std::span<const Vec2> poly) {
 bool IsUsablePiece(std::span<const Vec2> poly) {
   size_t n = poly.size();
   if (n < 3 || static_cast<int>(n) > kMaxPieceVertices) return false;
+  for (Vec2 p : poly)
+    if (!Finite(p)) return false;
   for (size_t i = 0; i < n; ++i) {
     if ((poly[(i + 1) % n] - poly[i]).Length() < kWeldDistance) return false;
   }

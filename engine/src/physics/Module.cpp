@@ -38,6 +38,13 @@ bool Finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// A pose the backend can take; otherwise one error line and the caller keeps the old pose.
+bool FinitePose(const Object& o, Vec2 at, float angle) {
+  if (Finite(at) && std::isfinite(angle)) return true;
+  LogError(o.Path() + ": transform is not a finite number; the physics body keeps its last pose");
+  return false;
+}
+
 }  // namespace
 
 bool Doomed(const Component* c) {
@@ -53,9 +60,10 @@ bool Doomed(const Component* c) {
 PieceBuilder::PieceBuilder(const Transform& t, b2Vec2 bodyPosition, float bodyAngle, const Object& object)
     : object_(object) {
   scale_ = t.LossyScale();
-  degenerate_ = !Finite(scale_) || std::fabs(scale_.x) < 1e-6f || std::fabs(scale_.y) < 1e-6f;
   Vec2 objPos = t.Position();
   float objDeg = t.Rotation();
+  degenerate_ = !Finite(scale_) || std::fabs(scale_.x) < 1e-6f || std::fabs(scale_.y) < 1e-6f ||
+                !Finite(objPos) || !std::isfinite(objDeg);
   float bodyDeg = bodyAngle * kToDeg;
   if (objPos == V(bodyPosition) && std::fabs(objDeg - bodyDeg) < 1e-4f) {
     // The collider sits on its body's object: no rounding from going through the world.
@@ -89,7 +97,7 @@ void PieceBuilder::Circle(Vec2 localCenter, float localRadius) {
   p.kind = Piece::Kind::Circle;
   p.center = ToBody(localCenter);
   p.radius = r;
-  pieces.push_back(std::move(p));
+  if (Finite(p.center)) pieces.push_back(std::move(p));
 }
 
 void PieceBuilder::Segment(Vec2 a, Vec2 b) {
@@ -97,7 +105,9 @@ void PieceBuilder::Segment(Vec2 a, Vec2 b) {
   Piece p;
   p.kind = Piece::Kind::Segment;
   p.points = {ToBody(a), ToBody(b)};
-  if (Vec2::Distance(p.points[0], p.points[1]) >= geometry::kWeldDistance) pieces.push_back(std::move(p));
+  if (Finite(p.points[0]) && Finite(p.points[1]) &&
+      Vec2::Distance(p.points[0], p.points[1]) >= geometry::kWeldDistance)
+    pieces.push_back(std::move(p));
 }
 
 void PieceBuilder::Capsule(Vec2 localCenter, Vec2 localSize, bool vertical) {
@@ -106,6 +116,7 @@ void PieceBuilder::Capsule(Vec2 localCenter, Vec2 localSize, bool vertical) {
   geometry::Capsule cap = geometry::MakeCapsule(Vec2::Scale(localSize, absScale), vertical);
   if (!(cap.radius > 0.0f) || !std::isfinite(cap.radius)) return;
   Vec2 centre = ToBody(localCenter);
+  if (!Finite(centre)) return;
   Vec2 c0 = centre + Vec2::Rotate(cap.c0, relDeg_);
   Vec2 c1 = centre + Vec2::Rotate(cap.c1, relDeg_);
   Piece end0;
@@ -151,15 +162,21 @@ Module* Module::Find() {
 void Module::EnableBody(Rigidbody2D* rb) {
   if (rb->rec_) return;
   Transform& t = rb->transform();
-  rb->rec_ = world.CreateBody(KindOf(rb->bodyType), t.Position(), t.Rotation() * kToRad, rb);
+  Vec2 at = t.Position();
+  float angle = t.Rotation() * kToRad;
+  if (!FinitePose(rb->object(), at, angle)) {
+    at = {};
+    angle = 0.0f;
+  }
+  rb->rec_ = world.CreateBody(KindOf(rb->bodyType), at, angle, rb);
   rb->applied_ = {};
   rb->applied_.bodyType = rb->bodyType;
   rb->ApplyData();
   rb->syncedVersion_ = t.Version();
   rb->depth_ = Depth(rb->object());
-  auto at = std::upper_bound(bodies_.begin(), bodies_.end(), rb->depth_,
-                             [](int d, const Rigidbody2D* x) { return d < x->depth_; });
-  bodies_.insert(at, rb);
+  auto where = std::upper_bound(bodies_.begin(), bodies_.end(), rb->depth_,
+                                [](int d, const Rigidbody2D* x) { return d < x->depth_; });
+  bodies_.insert(where, rb);
   RehomeSubtree(rb->object());
   for (Joint2D* j : joints_) {
     if (j->applied_.wanted) BuildJoint(j);
@@ -204,7 +221,13 @@ void Module::Attach(Collider2D* c) {
   BodyRec* target = want ? want->rec_ : nullptr;
   if (!target) {
     Transform& t = c->transform();
-    target = world.CreateBody(BodyKind::Static, t.Position(), t.Rotation() * kToRad, c);
+    Vec2 at = t.Position();
+    float angle = t.Rotation() * kToRad;
+    if (!FinitePose(c->object(), at, angle)) {
+      at = {};
+      angle = 0.0f;
+    }
+    target = world.CreateBody(BodyKind::Static, at, angle, c);
   }
   if (!c->rec_) {
     c->rec_ = world.CreateCollider(target, c);
@@ -275,7 +298,9 @@ void Module::SyncCollider(Collider2D* c, bool force) {
   b2Body* body = r->body->body;
   if (!c->body_ && moved) {
     Transform& t = o.transform;
-    body->SetTransform(B2(t.Position()), t.Rotation() * kToRad);
+    Vec2 at = t.Position();
+    float angle = t.Rotation() * kToRad;
+    if (FinitePose(o, at, angle)) body->SetTransform(B2(at), angle);
   }
   PieceBuilder pb(o.transform, body->GetPosition(), body->GetAngle(), o);
   if (!pb.Degenerate()) c->Build(pb);
@@ -325,6 +350,8 @@ void Module::BuildJoint(Joint2D* j) {
   if (!own->rec_ || (other && !other->rec_)) return;  // built when both bodies exist
   b2Body* ba = own->rec_->body;
   b2Body* bb = other ? other->rec_->body : world.Ground();
+  if (!Finite(j->anchor)) j->anchor = {};
+  if (!Finite(j->connectedAnchor)) j->connectedAnchor = {};
   b2Vec2 anchorWorld = ba->GetWorldPoint(B2(j->anchor));
   if (j->autoConfigureConnectedAnchor) j->connectedAnchor = V(bb->GetLocalPoint(anchorWorld));
   if (!j->rec_) j->rec_ = world.CreateJoint(j);
@@ -342,7 +369,9 @@ void Module::BuildJoint(Joint2D* j) {
     d.referenceAngle = ba->GetAngle() - bb->GetAngle();
     d.collideConnected = j->enableCollision;
     d.enableLimit = h->useLimits;
-    float lo = std::min(h->lowerAngle, h->upperAngle), hi = std::max(h->lowerAngle, h->upperAngle);
+    float lower = std::isfinite(h->lowerAngle) ? h->lowerAngle : 0.0f;
+    float upper = std::isfinite(h->upperAngle) ? h->upperAngle : 0.0f;
+    float lo = std::min(lower, upper), hi = std::max(lower, upper);
     d.lowerAngle = lo * kToRad;
     d.upperAngle = hi * kToRad;
     a.useLimits = h->useLimits;
@@ -391,7 +420,9 @@ void Module::SyncIn() {
     unsigned v = t.Version();
     if (v != rb->syncedVersion_) {
       rb->syncedVersion_ = v;
-      rb->rec_->body->SetTransform(B2(t.Position()), t.Rotation() * kToRad);
+      Vec2 at = t.Position();
+      float angle = t.Rotation() * kToRad;
+      if (FinitePose(rb->object(), at, angle)) rb->rec_->body->SetTransform(B2(at), angle);
     }
   }
   for (Collider2D* c : colliders_) SyncCollider(c, false);

@@ -536,6 +536,7 @@ std::vector<ColliderRec*> World::OverlapPoint(Vec2 p, uint32_t mask) {
 }
 
 std::vector<ColliderRec*> World::OverlapCircle(Vec2 center, float radius, uint32_t mask) {
+  if (std::isnan(radius)) return {};
   if (!(radius > 0.0f)) return OverlapPoint(center, mask);
   std::vector<ColliderRec*> out;
   if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return out;

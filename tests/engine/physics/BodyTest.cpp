@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "PhysicsTestUtil.h"
 #include "RagdollScene.h"
@@ -236,4 +237,73 @@ TEST(PhysicsBodies, ShapesOfEveryKindAndBadOutlines) {
   EXPECT_EQ(bowTie->PieceCount(), 1);
   EXPECT_TRUE(bowTie->OverlapPoint({30.5f, 0.5f}));
   EXPECT_EQ(log.Errors(), 2) << "nothing more logged";
+}
+
+// Bad numbers from data or game code never reach the backend (which would abort): each gives an
+// error line or is ignored, and the rest of the world goes on.
+TEST(PhysicsBodies, NonFiniteInputIsRefusedNotFatal) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string name;
+    std::function<void(Object* o, Rigidbody2D* rb, BoxCollider2D* box)> act;
+  };
+  const std::vector<Case> cases = {
+      {"object moved to NaN",
+       [&](Object* o, Rigidbody2D*, BoxCollider2D*) {
+         o->transform.SetPosition({nan, 0});
+       }},
+      {"object turned to infinity",
+       [&](Object* o, Rigidbody2D*, BoxCollider2D*) { o->transform.SetRotation(inf); }},
+      {"scale NaN",
+       [&](Object* o, Rigidbody2D*, BoxCollider2D*) {
+         o->transform.SetLocalScale({nan, 1});
+       }},
+      {"box size NaN",
+       [&](Object*, Rigidbody2D*, BoxCollider2D* box) {
+         box->size = {nan, 1};
+       }},
+      {"offset infinite",
+       [&](Object*, Rigidbody2D*, BoxCollider2D* box) {
+         box->offset = {inf, 0};
+       }},
+      {"body fields NaN",
+       [&](Object*, Rigidbody2D* rb, BoxCollider2D*) {
+         rb->mass = nan;
+         rb->gravityScale = nan;
+         rb->linearDrag = inf;
+         rb->angularDrag = nan;
+       }},
+      {"requests and forces NaN",
+       [&](Object*, Rigidbody2D* rb, BoxCollider2D*) {
+         rb->MovePosition({nan, nan});
+         rb->MoveRotation(inf);
+         rb->AddForce({nan, 0});
+         rb->AddForceAtPosition({1, 0}, {inf, 0}, ForceMode2D::Impulse);
+         rb->SetVelocity({0, nan});
+         rb->SetPosition({inf, 0});
+       }},
+      {"queries with NaN",
+       [&](Object*, Rigidbody2D*, BoxCollider2D*) {
+         EXPECT_TRUE(Physics2D::Linecast({nan, 0}, {1, 1}).empty());
+         EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, nan).empty());
+         EXPECT_EQ(Physics2D::OverlapPoint({inf, 0}), nullptr);
+         Physics2D::SetGravity({nan, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    LogCapture log;
+    Object* o = Object::Create("Odd");
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    auto* box = o->AddComponent<BoxCollider2D>();
+    BoxCollider2D* ground = MakeBox("Ground", {0, -2}, {10, 1}, BodyKind::None);
+    w.Step();
+    c.act(o, rb, box);
+    w.Step(20);
+    EXPECT_TRUE(std::isfinite(rb->Position().x) && std::isfinite(rb->Position().y));
+    EXPECT_TRUE(ground->OverlapPoint({0, -2})) << "the rest of the world is untouched";
+    EXPECT_EQ(Physics2D::Gravity(), Vec2(0, -9.81f));
+  }
 }
