@@ -74,7 +74,8 @@ TEST(ShippedSkeletons, FiguresHaveAFacePerEmotionAndAHatPerHatSkin) {
       EXPECT_TRUE(data->DefaultSkin()->Find(face, e)) << e;
     EXPECT_FALSE(data->DefaultSkin()->Find(hat, "hat")) << "the default skin is bare-headed";
     for (const std::string& s : kHats) {
-      if (s != "default") EXPECT_TRUE(data->FindSkin(s)->Find(hat, "hat")) << s;
+      if (s == "default") continue;
+      EXPECT_TRUE(data->FindSkin(s)->Find(hat, "hat")) << s;
     }
   }
 }
