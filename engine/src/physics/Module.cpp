@@ -303,7 +303,8 @@ void Module::SyncCollider(Collider2D* c, bool force) {
     if (FinitePose(o, at, angle)) body->SetTransform(B2(at), angle);
   }
   PieceBuilder pb(o.transform, body->GetPosition(), body->GetAngle(), o);
-  if (!pb.Degenerate()) c->Build(pb);
+  // A collider that is off (or on its way off) keeps its place on the body but touches nothing.
+  if (!pb.Degenerate() && c->IsActiveAndEnabled()) c->Build(pb);
   if (force || material || pb.pieces != r->pieces) {
     r->isTrigger = c->isTrigger;
     world.SetPieces(r, pb.pieces);

@@ -226,3 +226,32 @@ TEST(PhysicsContacts, HooksGoToTheBodyObjectOfAChildCollider) {
   EXPECT_EQ(onBody->Changes(), Strings{"TriggerEnter:Zone"});
   EXPECT_EQ(child->GetComponent<Collider2D>()->AttachedRigidbody(), parent->GetComponent<Rigidbody2D>());
 }
+
+TEST(PhysicsContacts, DeactivatedObjectsLeaveAndReturn) {
+  PhysicsWorld w;
+  Physics2D::SetGravity({0, 0});
+  Recorder* zone = nullptr;
+  MakeBox("Zone", {0, 0}, {2, 2}, BodyKind::None, true, &zone);
+  BoxCollider2D* part = MakeBox("Part", {0, 0}, {0.5f, 0.5f}, BodyKind::Dynamic);
+  w.Step(2);
+  part->object().SetActive(false);  // the character hidden at the win
+  w.Step(2);
+  EXPECT_EQ(zone->Changes(), (Strings{"TriggerEnter:Part", "TriggerExit:Part"}));
+  EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0.1f}), zone->GetObject()->GetComponent<Collider2D>());
+  part->object().SetActive(true);
+  w.Step(2);
+  EXPECT_EQ(zone->Changes(), (Strings{"TriggerEnter:Part", "TriggerExit:Part", "TriggerEnter:Part"}));
+
+  // A collider switched off stays off while its body goes away and comes back.
+  part->SetEnabled(false);
+  auto* rb = part->AttachedRigidbody();
+  rb->SetEnabled(false);
+  rb->SetEnabled(true);
+  w.Step(2);
+  EXPECT_EQ(zone->Changes().back(), "TriggerExit:Part");
+  EXPECT_EQ(Physics2D::OverlapPointAll({0.1f, 0.1f}).size(), 1u);
+  part->SetEnabled(true);
+  w.Step(2);
+  EXPECT_EQ(zone->Changes().back(), "TriggerEnter:Part");
+  EXPECT_EQ(part->AttachedRigidbody(), rb);
+}
