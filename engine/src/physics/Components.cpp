@@ -95,6 +95,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
     return;
   }
   rec_->body->SetTransform(B2(p), rec_->body->GetAngle());
+  rec_->body->SetAwake(true);
   transform().SetWorldPoseSilently(p, Rotation());
 }
 
@@ -105,6 +106,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     return;
   }
   rec_->body->SetTransform(rec_->body->GetPosition(), degrees * physics_internal::kToRad);
+  rec_->body->SetAwake(true);
   transform().SetWorldPoseSilently(Position(), degrees);
 }
 

@@ -423,7 +423,10 @@ void Module::SyncIn() {
       rb->syncedVersion_ = v;
       Vec2 at = t.Position();
       float angle = t.Rotation() * kToRad;
-      if (FinitePose(rb->object(), at, angle)) rb->rec_->body->SetTransform(B2(at), angle);
+      if (FinitePose(rb->object(), at, angle)) {
+        rb->rec_->body->SetTransform(B2(at), angle);
+        rb->rec_->body->SetAwake(true);  // a sleeping body put somewhere new must notice it
+      }
     }
   }
   for (Collider2D* c : colliders_) SyncCollider(c, false);

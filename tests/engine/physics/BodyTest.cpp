@@ -307,3 +307,19 @@ TEST(PhysicsBodies, NonFiniteInputIsRefusedNotFatal) {
     EXPECT_EQ(Physics2D::Gravity(), Vec2(0, -9.81f));
   }
 }
+
+TEST(PhysicsBodies, ASleepingBodyMovedByItsObjectFallsAgain) {
+  PhysicsWorld w;
+  MakeBox("Ground", {0, 0}, {10, 1}, BodyKind::None);
+  BoxCollider2D* box = MakeBox("Box", {0, 1}, {1, 1}, BodyKind::Dynamic);
+  Rigidbody2D* rb = box->AttachedRigidbody();
+  w.Step(150);
+  ASSERT_FALSE(rb->IsAwake()) << "settled on the ground";
+  box->transform().SetPosition({0, 5});
+  w.Step(10);
+  EXPECT_LT(rb->Position().y, 4.9f);
+  w.Step(150);
+  rb->SetPosition({2, 6});
+  w.Step(10);
+  EXPECT_LT(rb->Position().y, 5.9f);
+}
