@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 namespace engine::geometry {
 namespace {
@@ -195,41 +197,62 @@ ConvexPieces DecomposePolygon(std::span<const Vec2> points) {
     return out;
   }
 
-  // Ear clipping, always cutting the best-shaped ear so thin triangles stay rare.
-  std::vector<int> ring(pts.size());
-  for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int>(i);
+  // Ear clipping on a linked ring, always cutting the best-shaped known ear so thin triangles stay
+  // rare. Cutting an ear only changes the ear status of its two neighbours (others can only gain
+  // ears, which a full re-check finds if the known ones run out).
+  const int n = static_cast<int>(pts.size());
+  std::vector<int> prev(n), next(n);
+  for (int i = 0; i < n; ++i) {
+    prev[i] = (i + n - 1) % n;
+    next[i] = (i + 1) % n;
+  }
+  std::vector<float> quality(n, -1.0f);  // < 0: not an ear
+  auto evaluate = [&](int i) {
+    int ip = prev[i], in = next[i];
+    Vec2 a = pts[ip], b = pts[i], c = pts[in];
+    quality[i] = -1.0f;
+    if (Orient(a, b, c) <= 0.0f) return;
+    for (int k = next[in]; k != ip; k = next[k])
+      if (PointInTriangle(pts[k], a, b, c)) return;
+    quality[i] = EarQuality(a, b, c);
+  };
+  for (int i = 0; i < n; ++i) evaluate(i);
   std::vector<std::vector<int>> pieces;
-  while (ring.size() > 3) {
-    size_t n = ring.size();
-    int bestAt = -1;
-    float bestQuality = -1.0f;
-    for (size_t i = 0; i < n; ++i) {
-      int ip = ring[(i + n - 1) % n], ic = ring[i], in = ring[(i + 1) % n];
-      Vec2 a = pts[ip], b = pts[ic], c = pts[in];
-      if (Orient(a, b, c) <= 0.0f) continue;
-      bool blocked = false;
-      for (size_t k = 0; k < n && !blocked; ++k) {
-        int ik = ring[k];
-        if (ik == ip || ik == ic || ik == in) continue;
-        blocked = PointInTriangle(pts[ik], a, b, c);
+  int start = 0;
+  for (int remaining = n; remaining > 3; --remaining) {
+    int best = -1;
+    for (int pass = 0; pass < 2 && best < 0; ++pass) {
+      if (pass == 1) {
+        int k = start;
+        do {
+          evaluate(k);
+          k = next[k];
+        } while (k != start);
       }
-      if (blocked) continue;
-      float q = EarQuality(a, b, c);
-      if (q > bestQuality) {
-        bestQuality = q;
-        bestAt = static_cast<int>(i);
-      }
+      float bestQuality = -1.0f;
+      int k = start;
+      do {
+        if (quality[k] > bestQuality) {
+          bestQuality = quality[k];
+          best = k;
+        }
+        k = next[k];
+      } while (k != start);
     }
-    if (bestAt < 0) {
+    if (best < 0) {
       // Only rounding can get here for an outline that passed the simplicity check.
       out.error = PolygonError::SelfIntersecting;
       return out;
     }
-    size_t i = static_cast<size_t>(bestAt);
-    pieces.push_back({ring[(i + n - 1) % n], ring[i], ring[(i + 1) % n]});
-    ring.erase(ring.begin() + bestAt);
+    int ip = prev[best], in = next[best];
+    pieces.push_back({ip, best, in});
+    next[ip] = in;
+    prev[in] = ip;
+    start = in;
+    evaluate(ip);
+    evaluate(in);
   }
-  pieces.push_back(ring);
+  pieces.push_back({start, next[start], next[next[start]]});
 
   // Hertel-Mehlhorn: join two pieces across their shared diagonal while the union stays convex
   // and small enough for the backend.
@@ -239,33 +262,47 @@ ConvexPieces DecomposePolygon(std::span<const Vec2> points) {
     for (int k : idx) poly.push_back(pts[static_cast<size_t>(k)]);
     return poly;
   };
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t a = 0; a < pieces.size() && !merged; ++a) {
-      const std::vector<int>& pa = pieces[a];
+  auto key = [](int u, int v) { return (static_cast<uint64_t>(u) << 32) | static_cast<uint32_t>(v); };
+  std::unordered_map<uint64_t, size_t> owner;  // directed edge -> piece
+  for (size_t p = 0; p < pieces.size(); ++p)
+    for (size_t e = 0; e < pieces[p].size(); ++e)
+      owner[key(pieces[p][e], pieces[p][(e + 1) % pieces[p].size()])] = p;
+  std::vector<char> dead(pieces.size(), 0);
+  for (size_t a = 0; a < pieces.size(); ++a) {
+    if (dead[a]) continue;
+    for (bool merged = true; merged;) {
+      merged = false;
+      std::vector<int>& pa = pieces[a];
       for (size_t ea = 0; ea < pa.size() && !merged; ++ea) {
         int u = pa[ea], v = pa[(ea + 1) % pa.size()];
-        for (size_t b = 0; b < pieces.size() && !merged; ++b) {
-          if (b == a) continue;
-          const std::vector<int>& pb = pieces[b];
-          if (pa.size() + pb.size() - 2 > static_cast<size_t>(kMaxPieceVertices)) continue;
-          auto it = std::find(pb.begin(), pb.end(), v);
-          if (it == pb.end()) continue;
-          size_t eb = static_cast<size_t>(it - pb.begin());
-          if (pb[(eb + 1) % pb.size()] != u) continue;
-          // a from v round to u, then b strictly between u and v.
-          std::vector<int> joined;
-          for (size_t k = 0; k < pa.size(); ++k) joined.push_back(pa[(ea + 1 + k) % pa.size()]);
-          for (size_t k = 2; k < pb.size(); ++k) joined.push_back(pb[(eb + k) % pb.size()]);
-          if (!IsConvex(toPoints(joined))) continue;
-          pieces[a] = std::move(joined);
-          pieces.erase(pieces.begin() + static_cast<long>(b));
-          merged = true;
+        auto it = owner.find(key(v, u));
+        if (it == owner.end() || it->second == a || dead[it->second]) continue;
+        size_t b = it->second;
+        const std::vector<int>& pb = pieces[b];
+        if (pa.size() + pb.size() - 2 > static_cast<size_t>(kMaxPieceVertices)) continue;
+        size_t eb = static_cast<size_t>(std::find(pb.begin(), pb.end(), v) - pb.begin());
+        // a from v round to u, then b strictly between u and v.
+        std::vector<int> joined;
+        for (size_t k = 0; k < pa.size(); ++k) joined.push_back(pa[(ea + 1 + k) % pa.size()]);
+        for (size_t k = 2; k < pb.size(); ++k) joined.push_back(pb[(eb + k) % pb.size()]);
+        if (!IsConvex(toPoints(joined))) continue;
+        owner.erase(key(u, v));
+        owner.erase(key(v, u));
+        for (size_t e = 0; e < pb.size(); ++e) {
+          uint64_t k = key(pb[e], pb[(e + 1) % pb.size()]);
+          if (owner.count(k)) owner[k] = a;
         }
+        dead[b] = 1;
+        pa = std::move(joined);
+        merged = true;
       }
     }
   }
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    if (dead[p]) pieces[p].clear();
+  }
   for (const auto& idx : pieces) {
+    if (idx.empty()) continue;
     std::vector<Vec2> poly = toPoints(idx);
     if (IsUsablePiece(poly)) out.pieces.push_back(std::move(poly));
   }
