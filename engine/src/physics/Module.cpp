@@ -469,7 +469,7 @@ void Module::ForReceivers(Collider2D* self, F&& f) {
     if (!o) continue;
     for (size_t i = 0; i < o->Components().size(); ++i) {
       Component* comp = o->Components()[i].get();
-      if (!comp->IsActiveAndEnabled() || Doomed(comp)) continue;
+      if (!comp->IsActiveAndEnabled()) continue;  // destroyed components read as not enabled
       if (!f(comp)) return;
     }
   }

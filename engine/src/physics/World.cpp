@@ -113,6 +113,8 @@ ColliderRec* World::CreateCollider(BodyRec* body, void* owner) {
   ColliderRec* raw = rec.get();
   colliderStore_.push_back(std::move(rec));
   colliders_[raw->id] = raw;
+  if (byId_.size() <= raw->id) byId_.resize(raw->id + 1, nullptr);
+  byId_[raw->id] = raw;
   body->colliders.push_back(raw);
   return raw;
 }
@@ -217,13 +219,13 @@ void World::DestroyCollider(ColliderRec* c, bool silent) {
   list.erase(std::find(list.begin(), list.end(), c));
   UpdateMass(c->body);
   colliders_.erase(c->id);
+  byId_[c->id] = nullptr;
   auto it = std::find_if(colliderStore_.begin(), colliderStore_.end(), [&](auto& p) { return p.get() == c; });
   colliderStore_.erase(it);
 }
 
 ColliderRec* World::FindCollider(uint32_t id) const {
-  auto it = colliders_.find(id);
-  return it == colliders_.end() ? nullptr : it->second;
+  return id < byId_.size() ? byId_[id] : nullptr;
 }
 
 JointRec* World::CreateJoint(void* owner) {

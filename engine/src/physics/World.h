@@ -142,7 +142,6 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   std::vector<ColliderRec*> OverlapCircle(Vec2 center, float radius, uint32_t mask);
   std::vector<ColliderRec*> OverlapPoint(Vec2 p, uint32_t mask);
 
-  const std::unordered_map<uint32_t, ColliderRec*>& Colliders() const { return colliders_; }
   const std::vector<BodyRec*>& Bodies() const { return bodyList_; }
 
  private:
@@ -175,6 +174,7 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   b2Body* ground_ = nullptr;
   uint32_t nextId_ = 1;
   std::unordered_map<uint32_t, ColliderRec*> colliders_;
+  std::vector<ColliderRec*> byId_;  // index = id (ids are never reused); null once destroyed
   std::vector<std::unique_ptr<ColliderRec>> colliderStore_;
   std::vector<BodyRec*> bodyList_;
   std::vector<std::unique_ptr<BodyRec>> bodyStore_;
