@@ -15,6 +15,10 @@
 //     no exit for it; hooks of the same step that involve it are dropped from then on.
 //   - a hook may move, disable, create or destroy objects: moves apply at the next step; a
 //     disable still lets the hooks already due in this step arrive.
+//   - Collision2D carries the contact points and normal of the first touching pair of backend
+//     pieces as the contact began (triggers have none); exits carry those of the enter.
+//   - a component removed on its own (Object::DestroyComponent) still hears hooks until the end
+//     of the frame; destroying its object stops them at once.
 //   - contacts need at least one dynamic body: kinematic or static against kinematic or static
 //     reports nothing, triggers included (the game's triggers meet the dynamic ragdoll).
 // Queries include triggers and see the world as of the last step.
