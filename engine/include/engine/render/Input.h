@@ -27,16 +27,18 @@ struct Touch {
 
 struct Input {
   // The primary pointer: the left mouse button or the first touch.
-  static bool GetPointerDown();  // went down this frame
-  static bool GetPointer();      // is held
-  static bool GetPointerUp();    // was released this frame
-  static Vec2 PointerPosition(); // last known position (also while not held)
+  static bool GetPointerDown();   // went down this frame
+  static bool GetPointer();       // is held
+  static bool GetPointerUp();     // was released this frame
+  static Vec2 PointerPosition();  // last known position (also while not held)
   static int TouchCount();
   static Touch GetTouch(int index);
   static bool MultiTouchEnabled();
   static void SetMultiTouchEnabled(bool enabled);
   // Keys this frame; Key::Escape is the phone's back button.
   static bool GetKeyDown(Key key);
+  // Every key press of this frame in arrival order (characters for text fields).
+  static const std::vector<InputEvent>& KeyEvents();
 
   // Fed by the input module (window events, input scripts) and by tests: events of the coming
   // frame, positions already in frame pixels with y up.

@@ -1,0 +1,61 @@
+#pragma once
+// The render phase: each frame (modules' OnRender) the render module clears the frame
+// (Screen::width() x Screen::height(), default 540 x 960) with the lowest-depth camera's background
+// (black without cameras), draws the render layers of negative order, then every camera in depth
+// order with its renderers in sorting order, then the layers of order >= 0; presents the frame to
+// the display when there is one, keeps it for screenshots and writes the screenshots that are due.
+// The frame is drawn the same way with a window or headless, so both give the same pixels.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/gfx/Display.h"
+#include "engine/gfx/Image.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+
+class RenderModule final : public EngineModule {
+ public:
+  // Registers the render component types. `display` may be null (nothing is shown).
+  explicit RenderModule(std::unique_ptr<IDisplay> display = nullptr);
+  ~RenderModule() override;
+
+  static RenderModule* Find();
+  IDisplay* Display() const { return display_.get(); }
+
+  // Writes the frame shown at game time `atSeconds` (the first frame drawn at or after it) as PNG.
+  // A file that cannot be written logs one error; the game goes on.
+  void ScheduleScreenshot(float atSeconds, std::filesystem::path path);
+  int PendingScreenshots() const { return static_cast<int>(shots_.size()); }
+
+  // Draws the current scene into the frame now (OnRender does this, then presents).
+  void RenderFrame();
+  const Image& LastFrame() const { return frame_; }
+  long FramesRendered() const { return frames_; }
+
+  void OnRender() override;
+
+  // Draws one camera's renderers into `canvas` (transform and clip are restored afterwards).
+  static void DrawCamera(Canvas& canvas, const Camera& camera);
+
+ private:
+  struct Shot {
+    float at;
+    std::filesystem::path path;
+  };
+  std::unique_ptr<IDisplay> display_;
+  Image frame_;
+  std::vector<Shot> shots_;
+  long frames_ = 0;
+};
+
+// Registers Camera, the renderers and the test-scene behaviours (PointerFollower, PointerSketch)
+// for scene data. Safe to call more than once.
+void RegisterRenderTypes();
+
+}  // namespace engine

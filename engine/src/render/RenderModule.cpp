@@ -1,0 +1,131 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/base/Log.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/RenderLayer.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+std::vector<IRenderLayer*>& Layers() {
+  static std::vector<IRenderLayer*> v;
+  return v;
+}
+RenderModule* gModule = nullptr;
+
+std::vector<IRenderLayer*> SortedLayers() {
+  std::vector<IRenderLayer*> v = Layers();
+  std::stable_sort(v.begin(), v.end(),
+                   [](IRenderLayer* a, IRenderLayer* b) { return a->Order() < b->Order(); });
+  return v;
+}
+}  // namespace
+
+void AddRenderLayer(IRenderLayer* layer) {
+  if (!layer) return;
+  auto& v = Layers();
+  if (std::find(v.begin(), v.end(), layer) == v.end()) v.push_back(layer);
+}
+
+void RemoveRenderLayer(IRenderLayer* layer) {
+  auto& v = Layers();
+  v.erase(std::remove(v.begin(), v.end(), layer), v.end());
+}
+
+RenderModule::RenderModule(std::unique_ptr<IDisplay> display) : display_(std::move(display)) {
+  RegisterRenderTypes();
+  gModule = this;
+}
+
+RenderModule::~RenderModule() {
+  if (gModule == this) gModule = nullptr;
+}
+
+RenderModule* RenderModule::Find() {
+  return gModule;
+}
+
+void RenderModule::ScheduleScreenshot(float atSeconds, std::filesystem::path path) {
+  shots_.push_back({atSeconds, std::move(path)});
+  std::stable_sort(shots_.begin(), shots_.end(), [](const Shot& a, const Shot& b) { return a.at < b.at; });
+}
+
+void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
+  struct Item {
+    Renderer* r;
+    int order;
+    float z;
+    unsigned long serial;
+  };
+  std::vector<Item> items;
+  items.reserve(Renderer::All().size());
+  for (Renderer* r : Renderer::All()) {
+    if (!r->GetObject() || !r->IsActiveAndEnabled()) continue;
+    int layer = r->object().Layer();
+    if (!(static_cast<unsigned>(camera.cullingMask) & (1u << layer))) continue;
+    items.push_back({r, r->sortingOrder, r->WorldZ(), r->CreationSerial()});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.serial < b.serial;
+  });
+  canvas.Save();
+  canvas.SetTransform(camera.WorldToPixels());
+  for (const Item& it : items) {
+    try {
+      it.r->Draw(canvas, camera);
+    } catch (const std::exception& e) {
+      LogException("render '" + it.r->Name() + "'", e);
+    }
+  }
+  canvas.Restore();
+}
+
+void RenderModule::RenderFrame() {
+  int w = Screen::width(), h = Screen::height();
+  if (frame_.Width() != w || frame_.Height() != h) frame_ = Image(w, h);
+  Canvas canvas(frame_);
+  std::vector<Camera*> cameras = Camera::AllCameras();
+  canvas.Clear(cameras.empty() ? Color::Black()
+                               : Color{cameras.front()->backgroundColor.r, cameras.front()->backgroundColor.g,
+                                       cameras.front()->backgroundColor.b, 1.0f});
+  std::vector<IRenderLayer*> layers = SortedLayers();
+  auto drawLayers = [&](bool negative) {
+    for (IRenderLayer* l : layers) {
+      if ((l->Order() < 0) != negative) continue;
+      canvas.Save();
+      canvas.SetTransform(Affine2D::Identity());
+      try {
+        l->Draw(canvas);
+      } catch (const std::exception& e) {
+        LogException("render layer", e);
+      }
+      canvas.Restore();
+    }
+  };
+  drawLayers(true);
+  for (Camera* cam : cameras) DrawCamera(canvas, *cam);
+  drawLayers(false);
+  ++frames_;
+}
+
+void RenderModule::OnRender() {
+  RenderFrame();
+  if (display_) display_->Present(frame_);
+  float now = Time::time();
+  while (!shots_.empty() && now >= shots_.front().at - 1e-4f) {
+    const Shot& s = shots_.front();
+    if (frame_.SavePng(s.path)) LogInfo("screenshot at " + std::to_string(now) + " s: " + s.path.string());
+    shots_.erase(shots_.begin());
+  }
+}
+
+}  // namespace engine
