@@ -9,7 +9,12 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/Display.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/AppLifecycle.h"
+#include "engine/render/Input.h"
+#include "engine/render/InputModule.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 
@@ -43,8 +48,10 @@ bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i], v;
-    if (a == "--help" || a == "-h") out.help = true;
-    else if (a == "--headless") out.headless = true;
+    if (a == "--help" || a == "-h")
+      out.help = true;
+    else if (a == "--headless")
+      out.headless = true;
     else if (a == "--data-dir") {
       if (!needValue(i, v)) return false;
       out.dataDir = v;
@@ -108,7 +115,8 @@ bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>
 }
 
 std::string UsageText(const std::string& program, const std::string& gameFlagsHelp) {
-  return "usage: " + program + " [flags]\n"
+  return "usage: " + program +
+         " [flags]\n"
          "  --headless             no window, no audio device, fixed 1/60 s frames, as fast as possible\n"
          "  --data-dir DIR         preference store, logs and event logs (default: " +
          DefaultDataDir().string() +
@@ -139,16 +147,40 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   int code = 0;
   {
     Engine engine(EngineConfig{options.headless, options.seed});
+    // The frame is the portrait phone screen at half the design size; the window starts at that
+    // size and letterboxes it when resized. Headless runs draw the same frame into memory.
+    Screen::SetSize(540, 960);
+    std::unique_ptr<IDisplay> display;
+    if (!options.headless) display = CreateSdlDisplay(DisplayOptions{});
+    const bool windowed = display != nullptr;
+    // Input first: its frame-begin step feeds the pointer state every later step reads. The render
+    // module owns the display; the input module only polls it and dies first.
+    auto input = std::make_unique<InputModule>(display.get());
+    if (!options.inputScript.empty()) input->LoadScript(options.inputScript);
+    if (!options.recordFile.empty()) input->StartRecording(options.recordFile);
+    engine.AddModule(std::move(input));
     engine.AddModule(std::make_unique<AudioModule>(options.headless));
+    auto render = std::make_unique<RenderModule>(std::move(display));
+    for (const ScreenshotRequest& shot : options.screenshots)
+      render->ScheduleScreenshot(shot.atSeconds, shot.path);
+    engine.AddModule(std::move(render));
+    AppLifecycle::ResetForTests();
+    int pauseListener = AppLifecycle::AddPauseListener([](bool paused) {
+      LogInfo(paused ? "app paused" : "app resumed");
+      if (AudioModule* audio = AudioModule::Find()) audio->SetPauseAll(paused);
+    });
+    if (windowed) Application::SetTargetFrameRate(60);
     if (hooks.setup) hooks.setup(engine, options);
-    if (engine.HasScene(options.firstScene)) engine.LoadScene(options.firstScene);
-    else LogError("first scene '" + options.firstScene + "' not found; running an empty scene");
+    if (engine.HasScene(options.firstScene))
+      engine.LoadScene(options.firstScene);
+    else
+      LogError("first scene '" + options.firstScene + "' not found; running an empty scene");
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!Application::quitRequested()) {
       float dt = 1.0f / 60.0f;
-      if (!options.headless) {
+      if (windowed) {
         auto now = Clock::now();
         dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -163,6 +195,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       if (options.quitAfter && Time::time() >= *options.quitAfter - 1e-4f) break;
     }
     if (hooks.teardown) hooks.teardown(engine);
+    AppLifecycle::RemovePauseListener(pauseListener);
     Prefs::Save();
     engine.Shutdown();
   }
