@@ -1,0 +1,267 @@
+// Rectangles, scalers, groups and the layout pass that places every UI element in frame pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UICanvas.h"
+
+namespace engine {
+
+namespace {
+
+Affine2D LocalAffine(const Transform& t, Vec2 pivotPos) {
+  return Affine2D::Translation(pivotPos) * Affine2D::Rotation(t.LocalRotation()) *
+         Affine2D::Scaling(t.LocalScale());
+}
+
+// Pixel bounds of a local rectangle.
+Rect PixelBounds(const Affine2D& m, const Rect& r) {
+  Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.Right(), r.y}), c = m.Apply({r.Right(), r.Bottom()}),
+       d = m.Apply({r.x, r.Bottom()});
+  float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+  float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool ClipsChildren(const Object& o) {
+  if (auto* m = o.GetComponent<RectMask2D>(); m && m->Enabled()) return true;
+  if (auto* s = o.GetComponent<ScrollView>(); s && s->Enabled() && !s->viewport) return true;
+  return false;
+}
+
+void ApplyGroup(const Object& o, UiNode& n) {
+  auto* g = o.GetComponent<CanvasGroup>();
+  if (!g || !g->Enabled()) return;
+  if (g->ignoreParentGroups) {
+    n.alpha = math::Clamp01(g->alpha);
+    n.interactable = g->interactable;
+    n.blocksRaycasts = g->blocksRaycasts;
+  } else {
+    n.alpha *= math::Clamp01(g->alpha);
+    n.interactable = n.interactable && g->interactable;
+    n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
+  }
+}
+
+}  // namespace
+
+// ---- RectTransform ----
+
+Rect RectTransform::GetRect() const {
+  UiNode n;
+  if (!UiSystem::Get().ComputeNode(GetObject(), n)) return {};
+  return n.rect;
+}
+
+Vec2 RectTransform::Size() const {
+  Rect r = GetRect();
+  return {r.w, r.h};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  float parentSpan = 0.0f;
+  UiNode pn;
+  if (Object* p = object().Parent(); p && UiSystem::Get().ComputeNode(p, pn))
+    parentSpan = axis == 0 ? pn.rect.w : pn.rect.h;
+  float span = axis == 0 ? (anchorMax.x - anchorMin.x) : (anchorMax.y - anchorMin.y);
+  (axis == 0 ? sizeDelta.x : sizeDelta.y) = size - parentSpan * span;
+}
+
+bool RectTransform::GetPixelCorners(Vec2 (&corners)[4]) const {
+  UiNode n;
+  if (!UiSystem::Get().ComputeNode(GetObject(), n)) return false;
+  const Rect& r = n.rect;
+  corners[0] = n.toPixels.Apply({r.x, r.y});
+  corners[1] = n.toPixels.Apply({r.x, r.Bottom()});
+  corners[2] = n.toPixels.Apply({r.Right(), r.Bottom()});
+  corners[3] = n.toPixels.Apply({r.Right(), r.y});
+  return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+  UiNode n;
+  if (!UiSystem::Get().ComputeNode(GetObject(), n)) return false;
+  Vec2 local = n.toPixels.Inverse().Apply({screen.x, UiSystem::Get().ScreenSize().y - screen.y});
+  return n.rect.Contains(local);
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+// ---- canvas, scaler, group ----
+
+bool UICanvas::IsRootCanvas() const {
+  for (const Object* o = object().Parent(); o; o = o->Parent())
+    if (o->GetComponent<UICanvas>()) return false;
+  return true;
+}
+
+void UICanvas::Reflect(TypeBuilder<UICanvas>& t) {
+  t.Field("renderMode", &UICanvas::renderMode).Field("sortingOrder", &UICanvas::sortingOrder);
+}
+
+float CanvasScaler::ScaleWithScreen(Vec2 screen, Vec2 reference, float match) {
+  if (!(reference.x > 0) || !(reference.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1.0f;
+  float m = math::Clamp01(match);
+  float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);
+  return std::exp2(math::Lerp(logW, logH, m));
+}
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  return ScaleWithScreen(screen, referenceResolution, matchWidthOrHeight);
+}
+
+void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
+  t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+Tween CanvasGroup::Fade(float to, float duration) {
+  Ref<CanvasGroup> self(this);
+  return Tweens::Value(GetObject(), alpha, to, duration, [self](float v) {
+    if (CanvasGroup* g = self.Get()) g->alpha = v;
+  });
+}
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+  t.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void RectMask2D::Reflect(TypeBuilder<RectMask2D>&) {}
+
+// ---- layout pass ----
+
+UiSystem& UiSystem::Get() {
+  static UiSystem system;
+  return system;
+}
+
+bool IsPointerOverUI() {
+  return UiSystem::Get().IsPointerOverUI();
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+  screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
+
+bool UiSystem::RootNode(const UICanvas& canvas, UiNode& out) const {
+  const Object& o = canvas.object();
+  out = UiNode{};
+  out.object = const_cast<Object*>(&o);
+  out.canvas = &canvas;
+  out.clip = {0, 0, screen_.x, screen_.y};
+  if (canvas.renderMode == RenderMode::WorldSpace) {
+    Affine2D world;
+    if (!worldToPixels_ || !worldToPixels_(world)) return false;
+    const Transform& t = o.transform;
+    out.toPixels = world * Affine2D::Translation(t.Position()) * Affine2D::Rotation(t.Rotation()) *
+                   Affine2D::Scaling(t.LossyScale());
+    Vec2 size{100, 100}, pivot{0.5f, 0.5f};
+    if (auto* rt = o.GetComponent<RectTransform>()) size = rt->sizeDelta, pivot = rt->pivot;
+    out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  } else {
+    float s = 1.0f;
+    if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
+      s = scaler->ScaleFor(screen_);
+    out.toPixels = {s, 0, 0, -s, 0, screen_.y};
+    out.rect = {0, 0, screen_.x / s, screen_.y / s};
+  }
+  ApplyGroup(o, out);
+  return true;
+}
+
+bool UiSystem::ChildNode(const Object* o, const UiNode& parent, UiNode& out) const {
+  out = UiNode{};
+  out.object = const_cast<Object*>(o);
+  out.canvas = parent.canvas;
+  out.alpha = parent.alpha;
+  out.interactable = parent.interactable;
+  out.blocksRaycasts = parent.blocksRaycasts;
+  out.clip = parent.clip;
+  if (parent.object && ClipsChildren(*parent.object))
+    out.clip = Rect::Intersect(out.clip, PixelBounds(parent.toPixels, parent.rect));
+
+  Vec2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
+  if (auto* rt = o->GetComponent<RectTransform>()) {
+    anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, pivot = rt->pivot, sizeDelta = rt->sizeDelta;
+  }
+  const Rect& pr = parent.rect;
+  Vec2 aMin{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
+  Vec2 aMax{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
+  Vec2 size = (aMax - aMin) + sizeDelta;
+  Vec2 reference{math::Lerp(aMin.x, aMax.x, pivot.x), math::Lerp(aMin.y, aMax.y, pivot.y)};
+  Vec2 pivotPos = reference + o->transform.LocalPosition();
+  out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  out.toPixels = parent.toPixels * LocalAffine(o->transform, pivotPos);
+  ApplyGroup(*o, out);
+  return true;
+}
+
+bool UiSystem::ComputeNode(const Object* o, UiNode& out) const {
+  std::vector<const Object*> chain;
+  const UICanvas* root = nullptr;
+  for (const Object* x = o; x; x = x->Parent()) {
+    chain.push_back(x);
+    if (auto* c = x->GetComponent<UICanvas>(); c && c->IsRootCanvas()) {
+      root = c;
+      break;
+    }
+  }
+  if (!root || !RootNode(*root, out)) return false;
+  for (size_t i = chain.size() - 1; i-- > 0;) {
+    UiNode next;
+    ChildNode(chain[i], out, next);
+    out = next;
+  }
+  return true;
+}
+
+void UiSystem::LayoutTree(Object* o, const UiNode& parent, const UICanvas* canvas) {
+  for (size_t i = 0; i < o->ChildCount(); ++i) {
+    Object* child = o->Child(i);
+    if (!child->ActiveSelf() || child->IsPendingDestroy()) continue;
+    UiNode n;
+    ChildNode(child, parent, n);
+    if (auto* grid = child->GetComponent<GridLayout>(); grid && grid->Enabled()) {
+      grid->Arrange(n.rect.w);
+      ChildNode(child, parent, n);
+    }
+    nodes_.push_back(n);
+    LayoutTree(child, n, canvas);
+  }
+}
+
+void UiSystem::UpdateLayout() {
+  nodes_.clear();
+  if (!Engine::Exists()) return;
+  std::vector<UICanvas*> canvases;
+  for (UICanvas* c : FindObjectsOfType<UICanvas>())
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const UICanvas* a, const UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (UICanvas* c : canvases) {
+    UiNode root;
+    if (!RootNode(*c, root)) continue;
+    c->scaleFactor_ = root.toPixels.UniformScale();
+    c->size_ = {root.rect.w, root.rect.h};
+    if (auto* grid = c->GetComponent<GridLayout>(); grid && grid->Enabled()) grid->Arrange(root.rect.w);
+    nodes_.push_back(root);
+    LayoutTree(&c->object(), root, c);
+  }
+}
+
+}  // namespace engine
