@@ -268,8 +268,9 @@ void Engine::DoDestroys() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
-    for (Component* c : comps) {
-      if (!c->IsAlive()) continue;
+    for (auto& ref : comps) {
+      Component* c = ref.Get();
+      if (!c) continue;
       Object* o = c->GetObject();
       DestroyComponentNow(c);
       auto& list = o->components_;
@@ -281,8 +282,8 @@ void Engine::DoDestroys() {
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
-    for (Object* o : objs)
-      if (o->IsAlive()) DestroyObjectNow(o);
+    for (auto& ref : objs)
+      if (Object* o = ref.Get()) DestroyObjectNow(o);
   }
 }
 

@@ -172,3 +172,18 @@ TEST_F(Lifecycle, TransformsComposeThroughParents) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Lifecycle, PendingDestroyAtShutdownOrSceneSwitchIsSafe) {
+  eng->RegisterScene("Other", [](Scene&) {});
+  Object* a = Object::Create("A");
+  a->AddComponent<Recorder>();
+  Object::Destroy(a);
+  eng->LoadScene("Other");  // the unload frees A while its destroy is still queued
+  Object* b = Object::Create("B");
+  Object::Destroy(Object::Create("C", b));
+  Object::Destroy(b);
+  eng.reset();  // shutdown with destroys queued for objects the unload frees first
+  SUCCEED();
+}
+}  // namespace

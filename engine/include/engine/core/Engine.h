@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -162,8 +163,9 @@ class Engine {
   std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
   std::vector<Component*> live_;        // created, not destroyed; nulls compacted at frame end
   std::vector<Component*> needStart_;
-  std::vector<Object*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
+  // Handles, so that a queued target freed meanwhile (by a scene unload) reads empty.
+  std::vector<Ref<Object>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<InvokeScheduler> invokes_;
   bool inFrame_ = false;
