@@ -1,0 +1,1 @@
+skyhook_bench(render ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp engine_render)
