@@ -134,8 +134,8 @@ void Skeleton::BuildDrawList(DrawList& out) {
     float widthScale = std::sqrt(std::fabs(bone.a * bone.d - bone.b * bone.c));
     for (const Shape& shape : att->shapes) {
       DrawItem& item = out.Next();
-      item.kind = shape.kind == ShapeKind::Polyline  ? DrawKind::Polyline
-                  : shape.kind == ShapeKind::Picture ? DrawKind::Picture
+      item.kind = shape.kind == AttachmentShape::Polyline  ? DrawKind::Polyline
+                  : shape.kind == AttachmentShape::Picture ? DrawKind::Picture
                                                      : DrawKind::Polygon;
       item.points.resize(shape.points.size());
       for (size_t k = 0; k < shape.points.size(); ++k) item.points[k] = bone.LocalToWorld(shape.points[k]);

@@ -148,10 +148,10 @@ Shape ParseShape(const json& j, const std::string& path) {
   Vec2 offset{GetFloat(j, "x", 0.0f, path), GetFloat(j, "y", 0.0f, path)};
   float rotation = GetFloat(j, "rotation", 0.0f, path);
   if (type == "polygon") {
-    s.kind = ShapeKind::Polygon;
+    s.kind = AttachmentShape::Polygon;
     s.points = GetPoints(j, path, 3);
   } else if (type == "circle") {
-    s.kind = ShapeKind::Circle;
+    s.kind = AttachmentShape::Circle;
     float rx = GetPositive(j, "radius", path);
     float ry = j.contains("radiusY") ? GetPositive(j, "radiusY", path) : rx;
     int n = SegmentsFor(std::max(rx, ry));
@@ -160,7 +160,7 @@ Shape ParseShape(const json& j, const std::string& path) {
       s.points.push_back(Place({rx * std::cos(t), ry * std::sin(t)}, offset, rotation));
     }
   } else if (type == "rect") {
-    s.kind = ShapeKind::Rect;
+    s.kind = AttachmentShape::Rect;
     float hw = GetPositive(j, "width", path) * 0.5f, hh = GetPositive(j, "height", path) * 0.5f;
     float r = std::clamp(GetFloat(j, "radius", 0.0f, path), 0.0f, std::min(hw, hh));
     if (r <= 0.0f) {
@@ -178,12 +178,12 @@ Shape ParseShape(const json& j, const std::string& path) {
       }
     }
   } else if (type == "polyline") {
-    s.kind = ShapeKind::Polyline;
+    s.kind = AttachmentShape::Polyline;
     s.points = GetPoints(j, path, 2);
     s.lineWidth = GetPositive(j, "width", path);
     s.closed = GetBool(j, "closed", false, path);
   } else if (type == "picture") {
-    s.kind = ShapeKind::Picture;
+    s.kind = AttachmentShape::Picture;
     s.picture = GetString(j, "path", path, true);
     float hw = GetPositive(j, "width", path) * 0.5f, hh = GetPositive(j, "height", path) * 0.5f;
     for (Vec2 c : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}})

@@ -49,10 +49,10 @@ struct SlotData {
 
 // One drawable piece of an attachment. Circles and rounded rects are turned into outlines at load
 // time, so a shape is always a point list in the bone's space.
-enum class ShapeKind : uint8_t { Polygon, Circle, Rect, Polyline, Picture };
+enum class AttachmentShape : uint8_t { Polygon, Circle, Rect, Polyline, Picture };
 
 struct Shape {
-  ShapeKind kind = ShapeKind::Polygon;
+  AttachmentShape kind = AttachmentShape::Polygon;
   Color color;
   // Polygon, Circle, Rect: a simple (maybe concave) outline. Polyline: the path. Picture: the four
   // corners bottom-left, bottom-right, top-right, top-left. All in the bone's space.
