@@ -15,6 +15,7 @@
 #include "engine/render/Input.h"
 #include "engine/render/InputModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -159,6 +160,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!options.inputScript.empty()) input->LoadScript(options.inputScript);
     if (!options.recordFile.empty()) input->StartRecording(options.recordFile);
     engine.AddModule(std::move(input));
+    // The UI reads the pointer after Input::BeginFrame and draws as a layer over the world.
+    RegisterUiTypes();
+    engine.AddModule(std::make_unique<UiModule>());
     engine.AddModule(std::make_unique<AudioModule>(options.headless));
     auto render = std::make_unique<RenderModule>(std::move(display));
     for (const ScreenshotRequest& shot : options.screenshots)
