@@ -86,6 +86,13 @@ Affine2D Placement(const Transform& t) {
 }
 }  // namespace
 
+void AttachSkeletonRenderer(SkeletonAnimation& s);  // SkeletonRendering.cpp
+
+void SkeletonAnimation::OnCreate() {
+  SkeletonComponent::OnCreate();
+  AttachSkeletonRenderer(*this);
+}
+
 void SkeletonAnimation::OnUpdate() {
   Update(Time::deltaTime());
 }

@@ -16,6 +16,10 @@
 #include "engine/render/InputModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -132,6 +136,47 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
          gameFlagsHelp + "  --help                 this text\n";
 }
 
+namespace {
+// Feeds the primary pointer to physics for the pointer-over-collider hooks; the UI blocks the
+// world below it. Runs after input and UI, before physics delivers the hooks.
+class PointerToPhysics final : public EngineModule {
+ public:
+  void OnFrameBegin(float) override {
+    Camera* cam = Camera::main();
+    if (!cam || IsPointerOverUI()) {
+      Physics2D::ClearPointer();
+      return;
+    }
+    Physics2D::SetPointer(cam->ScreenToWorldPoint(Input::PointerPosition()), Input::GetPointer());
+  }
+};
+}  // namespace
+
+void RegisterEngineTypes() {
+  RegisterPhysicsTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  RegisterAnimComponents();
+}
+
+void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const AppOptions& options) {
+  RegisterEngineTypes();
+  // Input first: its frame-begin step feeds the pointer state every later step reads. The render
+  // module owns the display; the input module only polls it and dies first.
+  auto input = std::make_unique<InputModule>(display.get());
+  if (!options.inputScript.empty()) input->LoadScript(options.inputScript);
+  if (!options.recordFile.empty()) input->StartRecording(options.recordFile);
+  engine.AddModule(std::move(input));
+  // The UI reads the pointer after Input::BeginFrame and draws as a layer over the world.
+  engine.AddModule(std::make_unique<UiModule>());
+  engine.AddModule(std::make_unique<PointerToPhysics>());
+  engine.AddModule(std::make_unique<PhysicsModule>());
+  engine.AddModule(std::make_unique<AudioModule>(options.headless));
+  auto render = std::make_unique<RenderModule>(std::move(display));
+  for (const ScreenshotRequest& shot : options.screenshots) render->ScheduleScreenshot(shot.atSeconds, shot.path);
+  engine.AddModule(std::move(render));
+}
+
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
   std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
@@ -154,20 +199,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     std::unique_ptr<IDisplay> display;
     if (!options.headless) display = CreateSdlDisplay(DisplayOptions{});
     const bool windowed = display != nullptr;
-    // Input first: its frame-begin step feeds the pointer state every later step reads. The render
-    // module owns the display; the input module only polls it and dies first.
-    auto input = std::make_unique<InputModule>(display.get());
-    if (!options.inputScript.empty()) input->LoadScript(options.inputScript);
-    if (!options.recordFile.empty()) input->StartRecording(options.recordFile);
-    engine.AddModule(std::move(input));
-    // The UI reads the pointer after Input::BeginFrame and draws as a layer over the world.
-    RegisterUiTypes();
-    engine.AddModule(std::make_unique<UiModule>());
-    engine.AddModule(std::make_unique<AudioModule>(options.headless));
-    auto render = std::make_unique<RenderModule>(std::move(display));
-    for (const ScreenshotRequest& shot : options.screenshots)
-      render->ScheduleScreenshot(shot.atSeconds, shot.path);
-    engine.AddModule(std::move(render));
+    AddEngineModules(engine, std::move(display), options);
     AppLifecycle::ResetForTests();
     int pauseListener = AppLifecycle::AddPauseListener([](bool paused) {
       LogInfo(paused ? "app paused" : "app resumed");

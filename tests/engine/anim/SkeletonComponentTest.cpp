@@ -129,3 +129,30 @@ TEST_F(SkeletonComponents, ColourIsTheSkeletonsAndFadesThroughTweens) {
   for (int i = 0; i < 10; ++i) eng->RunFrame(0.02f);
   EXPECT_FLOAT_EQ(anim->GetColor().a, 1.0f);
 }
+
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/RenderModule.h"
+
+namespace {
+// A world skeleton appears in the render module's frame without any extra setup.
+TEST_F(SkeletonComponents, WorldSkeletonIsDrawnByTheRenderModule) {
+  RegisterRenderTypes();
+  Screen::SetSize(100, 100);
+  auto* render = new RenderModule();
+  eng->AddModule(std::unique_ptr<EngineModule>(render));
+  Object* camObj = Object::Create("cam");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographicSize = 2;
+  cam->backgroundColor = Color::White();
+  Make<SkeletonAnimation>();
+  eng->RunFrame(1 / 60.f);
+  const Image& frame = render->LastFrame();
+  int inked = 0;
+  for (int y = 0; y < frame.Height(); ++y)
+    for (int x = 0; x < frame.Width(); ++x)
+      if (frame.Get(x, y).r < 200) ++inked;
+  EXPECT_GT(inked, 50) << "the figure should cover part of the frame";
+}
+}  // namespace

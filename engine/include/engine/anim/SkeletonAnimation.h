@@ -15,6 +15,8 @@ class SkeletonAnimation : public SkeletonComponent {
   int SortingOrder() const { return sortingOrder; }
   void SetSortingOrder(int order) { sortingOrder = order; }
 
+  // Also gives the object a renderer that draws this skeleton in the world's sorted draw.
+  void OnCreate() override;
   void OnUpdate() override;
   // Draws the current pose; the canvas's transform maps world units to pixels.
   void Draw(Canvas& canvas);

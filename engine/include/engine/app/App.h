@@ -3,6 +3,7 @@
 // modules and the frame loop. Executables stay thin: parse, set up the game, run.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class IDisplay;
 
 struct ScreenshotRequest {
   float atSeconds = 0;  // game time
@@ -47,6 +49,14 @@ struct AppHooks {
   // After the loop ends, before the engine shuts down.
   std::function<void(Engine&)> teardown;
 };
+
+// Registers every engine component type (physics, render, UI, animation; audio registers itself).
+void RegisterEngineTypes();
+// Registers the engine's types and adds its modules in frame order: input (display events or the
+// --input script), UI, the pointer fed to physics, physics, audio, render (screenshots from
+// options). Tests and tools call it to build the same engine the game runs on; `display` may be
+// null (headless).
+void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const AppOptions& options);
 
 // Runs the game until it quits (window closed, Application::Quit, or --quit-after). Returns the
 // process exit code.
