@@ -1,9 +1,12 @@
 #include "game/GameMain.h"
 
+#include <charconv>
 #include <iostream>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "game/app/StageController.h"
+#include "sdk/Services.h"
 
 namespace game {
 
@@ -12,11 +15,25 @@ const std::vector<std::string>& GameFlags() {
   return flags;
 }
 
-std::string GameFlagsHelp() { return "  --level N              start level N directly, as the level selector would\n"; }
+std::string GameFlagsHelp() {
+  return "  --level N              start level N directly, as the level selector would\n";
+}
 
 void SetupGame(engine::Engine&, const engine::AppOptions& options) {
-  for (size_t i = 0; i + 1 < options.extra.size(); ++i)
-    if (options.extra[i] == "--level") engine::LogInfo("starting at level " + options.extra[i + 1]);
+  // The services' event logs and remote configuration live in the data folder.
+  sdk::SetDataDir(options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir);
+  for (size_t i = 0; i + 1 < options.extra.size(); ++i) {
+    if (options.extra[i] != "--level") continue;
+    const std::string& text = options.extra[i + 1];
+    int level = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (ec != std::errc() || end != text.data() + text.size() || level < 1) {
+      engine::LogError("--level needs a level number of 1 or more, got '" + text + "'; starting normally");
+      continue;
+    }
+    StageController::LaunchLevel = level;
+    engine::LogInfo("starting at level " + std::to_string(level));
+  }
 }
 
 int Main(int argc, const char* const* argv) {
@@ -32,6 +49,7 @@ int Main(int argc, const char* const* argv) {
   }
   engine::AppHooks hooks;
   hooks.setup = SetupGame;
+  hooks.teardown = [](engine::Engine&) { sdk::WaitForTasks(); };
   return engine::RunApp(options, hooks);
 }
 

@@ -1,0 +1,29 @@
+#include "game/app/GameStatics.h"
+
+#include "game/app/DontDestroyController.h"
+#include "game/app/GlobalController.h"
+#include "game/app/LeaderboardController.h"
+#include "game/app/LevelController.h"
+#include "game/app/StageController.h"
+#include "game/economy/AssetController.h"
+#include "game/persistence/DataController.h"
+#include "game/persistence/DateText.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/AppsflyerController.h"
+
+namespace game {
+
+void ResetStatics() {
+  GlobalController::ResetStatics();
+  DontDestroyController::ResetStatics();
+  DataController::ResetStatics();
+  AssetController::ResetStatics();
+  StageController::ResetStatics();
+  LeaderboardController::ResetStatics();
+  LevelController::ResetStatics();
+  AnalyticsController::ResetStatics();
+  AppsflyerController::ResetStatics();
+  SetTodayForTests(std::nullopt);
+}
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/app/GlobalController.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/prefs/Prefs.h"
+#include "game/persistence/DataController.h"
+#include "sdk/Services.h"
+
+namespace game {
+
+float GlobalController::ScreenRatio() {
+  return ScreenPixels.x / ScreenPixels.y;
+}
+
+engine::Vec2 GlobalController::ScreenSize() {
+  return {2 * StageCameraSize * ScreenPixels.x / ScreenPixels.y, 2 * StageCameraSize};
+}
+
+float GlobalController::CanvasMatch() {
+  return ScreenPixels.x / ScreenPixels.y < FixedStageResolution.x / FixedStageResolution.y ? 0.0f : 1.0f;
+}
+
+void GlobalController::OnCreate() {
+  Instance.Reset(this);
+  engine::Tweens::SetCapacity(2000);
+  engine::Application::SetTargetFrameRate(60);
+  sdk::platform::InitHaptics();
+  StartSceneName = "Game";
+  CurrentStage = StageScreen::Home;
+}
+
+void GlobalController::OnStart() {
+  if (!DataController::Instance) return;
+  GameData& data = DataController::Instance->Data;
+  if (data.LevelIndex <= 0) data.LevelIndex = 1;  // in memory only
+  CurrentLevelIndex = data.LevelIndex;
+}
+
+void GlobalController::OnDestroy() {
+  if (Instance == this) Instance.Reset();
+}
+
+void GlobalController::ShowBanner() {
+  if (ForTesting) return;
+  if (auto* ads = Find<IAdMediation>()) ads->ShowBanner();
+}
+void GlobalController::HideBanner() {
+  if (auto* ads = Find<IAdMediation>()) ads->HideBanner();
+}
+void GlobalController::ShowMREC() {
+  if (ForTesting) return;
+  if (auto* ads = Find<IAdMediation>()) ads->ShowMREC();
+}
+void GlobalController::ShowInterstitial() {
+  if (ForTesting) return;
+  if (auto* ads = Find<IAdMediation>()) ads->ShowInter();
+}
+void GlobalController::ShowRewardedVideo(Callback callback) {
+  if (ForTesting) {
+    if (callback) callback();
+    return;
+  }
+  if (auto* ads = Find<IAdMediation>()) ads->ShowRewarded(std::move(callback));
+}
+
+void GlobalController::RateGame() {
+  IsRated = true;
+  engine::Prefs::SetInt("RateGame", 1);
+  sdk::platform::RequestReviewFlow([](bool ok) {
+    if (ok) sdk::platform::LaunchReviewFlow();
+  });
+}
+
+void GlobalController::ShowLeaderboard() {
+  if (sdk::platform::IsSignedIn()) sdk::platform::ShowLeaderboardUI();
+}
+
+void GlobalController::ShareScore(MissionSuccessEvent*) {}
+void GlobalController::MoreGames() {}
+
+void GlobalController::LikePageInstagram(MissionSuccessEvent* e) {
+  if (e) e->Invoke(0);
+}
+void GlobalController::FollowTwitter(MissionSuccessEvent* e) {
+  if (e) e->Invoke(1);
+}
+void GlobalController::SubscribeYoutube(MissionSuccessEvent* e) {
+  if (e) e->Invoke(2);
+}
+void GlobalController::LikePageFacebook(MissionSuccessEvent* e) {
+  if (e) e->Invoke(3);
+}
+
+void GlobalController::ResetStatics() {
+  Instance.Reset();
+  ScreenResolution = {1080, 1920};
+  StageCameraSize = 5;
+  FixedStageResolution = {1080, 1920};
+  IsTutDone = IsHapticOn = IsSoundOn = IsMusicOn = IsDailyShown = false;
+  LoginDay = 0;
+  IsRated = false;
+  PlayTimes = TotalLoseTimes = TotalDistance = 0;
+  CurrentLevelIndex = CurrentLevelInGame = CurrentLevelSpecialIndex = 0;
+  StartSceneName = "Game";
+  ReplayingLevel = ReplayCount = 0;
+  CurrentStage = StageScreen::None;
+  CurrentLevelType = LevelType::Main;
+  ScreenPixels = {1080, 1920};
+}
+
+void GlobalController::Reflect(engine::TypeBuilder<GlobalController>& t) {
+  t.Field("ForTesting", &GlobalController::ForTesting);
+  t.Op("ShowBanner", &GlobalController::ShowBanner)
+      .Op("HideBanner", &GlobalController::HideBanner)
+      .Op("ShowMREC", &GlobalController::ShowMREC)
+      .Op("ShowInterstitial", &GlobalController::ShowInterstitial)
+      .Op("RateGame", &GlobalController::RateGame)
+      .Op("ShowLeaderboard", &GlobalController::ShowLeaderboard)
+      .Op("MoreGames", &GlobalController::MoreGames);
+}
+
+SKYHOOK_REGISTER_COMPONENT(GlobalController);
+
+}  // namespace game

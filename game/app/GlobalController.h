@@ -1,0 +1,83 @@
+#pragma once
+// The game's class-wide settings and run state, and the pass-through to the ad, rating and
+// leaderboard services. Created once per app run under the DontDestroyController root of the
+// splash scene; its class-wide fields outlive every reload of the main scene.
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "game/Types.h"
+#include "game/app/Collaborators.h"
+#include "game/app/MissionSuccessEvent.h"
+
+namespace game {
+
+class GlobalController : public engine::Component {
+ public:
+  // Testing switch, set on the scene: suppresses banner, MREC and interstitial and grants rewarded
+  // videos at once without an ad.
+  bool ForTesting = false;
+
+  static inline engine::Ref<GlobalController> Instance;
+  static inline engine::Vec2 ScreenResolution{1080, 1920};  // pixels
+  static inline float StageCameraSize = 5;                  // half the stage view's height, world units
+  static inline engine::Vec2 FixedStageResolution{1080, 1920};
+  static inline bool IsTutDone = false;
+  static inline bool IsHapticOn = false;
+  static inline bool IsSoundOn = false;
+  static inline bool IsMusicOn = false;
+  static inline bool IsDailyShown = false;
+  static inline int LoginDay = 0;
+  static inline bool IsRated = false;
+  static inline int PlayTimes = 0;
+  static inline int TotalLoseTimes = 0;
+  static inline int TotalDistance = 0;
+  static inline int CurrentLevelIndex = 0;  // 1-based level number being played or about to be
+  static inline int CurrentLevelInGame = 0;
+  static inline int CurrentLevelSpecialIndex = 0;
+  static inline std::string StartSceneName = "Game";
+  static inline int ReplayingLevel = 0;  // level to load again after a restart; 0 = none
+  static inline int ReplayCount = 0;     // restarts since the level was last won or skipped
+  static inline StageScreen CurrentStage = StageScreen::None;
+  static inline LevelType CurrentLevelType = LevelType::Main;
+
+  // The device screen in pixels; the app sets it when it knows the window (default portrait 9:16).
+  static inline engine::Vec2 ScreenPixels{1080, 1920};
+  // Screen width ÷ height.
+  static float ScreenRatio();
+  // Visible stage size in world units for a view of half-height StageCameraSize.
+  static engine::Vec2 ScreenSize();
+  // The UI scaling rule: 0 (match width) when the screen is narrower than FixedStageResolution,
+  // else 1 (match height).
+  static float CanvasMatch();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  // ---- ad, rating and leaderboard pass-through ----
+  void ShowBanner();
+  void HideBanner();
+  void ShowMREC();
+  void ShowInterstitial();
+  // With ForTesting the callback runs before this returns; otherwise only when the reward is earned.
+  void ShowRewardedVideo(Callback callback);
+  void RateGame();
+  void ShowLeaderboard();
+  void ShareScore(MissionSuccessEvent* event);
+  void MoreGames();
+
+  static void LikePageInstagram(MissionSuccessEvent* event);
+  static void FollowTwitter(MissionSuccessEvent* event);
+  static void SubscribeYoutube(MissionSuccessEvent* event);
+  static void LikePageFacebook(MissionSuccessEvent* event);
+
+  // Restores every class-wide default.
+  static void ResetStatics();
+
+  static void Reflect(engine::TypeBuilder<GlobalController>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/app/SplashController.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/app/Collaborators.h"
+#include "game/app/GlobalController.h"
+
+namespace game {
+
+void SplashController::OnStart() {
+  appOpen = engine::Prefs::GetInt("AppOpenCount", 0) + 1;
+  engine::Prefs::SetInt("AppOpenCount", appOpen);
+  loadSceneAsync = engine::Engine::Get().LoadSceneAsync(sceneToLoad);
+  showAOA = appOpen > 1 && Find<IAppOpenAds>() != nullptr;
+  loadSceneAsync->allowSceneActivation = !showAOA;
+  GlobalController::StartSceneName = "Splash";
+  engine::Ref<SplashController> self(this);
+  if (loadingBar)
+    loadingBar->SetProgress(1, 0, loadTime, [self] {
+      if (self) self->OnLoadingDone();
+    });
+  else
+    isDoneLoading = true;  // no bar to wait for
+  canvasMatch = GlobalController::CanvasMatch();
+}
+
+void SplashController::OnUpdate() {
+  IAppOpenAds* aoa = Find<IAppOpenAds>();
+  if (loadSceneAsync && isDoneLoading) {
+    if (isAOAClosed) {
+      loadSceneAsync->allowSceneActivation = true;
+      return;
+    }
+    if (aoa && !aoa->IsShowingAOAAd()) {
+      loadSceneAsync->allowSceneActivation = true;
+      return;
+    }
+    if (!aoa) {
+      // The ad controller went away while activation was held: nothing is left to wait for.
+      loadSceneAsync->allowSceneActivation = true;
+      return;
+    }
+  }
+  if (aoa && showAOA) {
+    engine::Ref<SplashController> self(this);
+    showAOA = !aoa->ShowAOAAdIfAvailable([self] {
+      if (self) self->OnAOAClosed();
+    });
+  }
+}
+
+void SplashController::Reflect(engine::TypeBuilder<SplashController>& t) {
+  t.Field("sceneToLoad", &SplashController::sceneToLoad)
+      .Field("loadingBar", &SplashController::loadingBar)
+      .Field("loadTime", &SplashController::loadTime)
+      .Field("canvasScalers", &SplashController::canvasScalers);
+}
+
+SKYHOOK_REGISTER_COMPONENT(SplashController);
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+// The spine of the main scene: on every load it shows the home screen or starts the level, ends a
+// level once with a win or a loss, keeps the level counter, coins, replay count and level events,
+// shows the end screen with its ads and moves on by reloading the main scene. What must outlive a
+// reload lives in GlobalController's class-wide fields and in the saved record.
+//
+// Waits are game seconds: the end screen comes 2 + 0.5 s after a win and 1 + 0.5 s after a loss.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+
+namespace game {
+
+class StageController : public engine::Component {
+ public:
+  static inline engine::Ref<StageController> Instance;
+  // Level number given at launch (--level N); played directly at the first start of the main
+  // scene, as the level selector would. 0 = none.
+  static inline int LaunchLevel = 0;
+
+  bool IsOver = false;
+  bool IsStart = false;
+  float playTimeInSeconds = 0;  // real seconds since app start when the level started
+  engine::Ref<engine::Object> MainCharacter;
+  bool noHomeScreen = false;
+  bool useSavedLevel = true;
+  std::string sfxWin;  // sound clip asset path
+  std::vector<engine::Ref<engine::Object>> cuttingTools;
+  int LevelLimit = 0;
+  int mapIndex = 0;
+  int numGoalsDone = 0;
+  int numTotalGoals = 1;
+  int earning = 0;
+  int earningX = 0;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void StartLevel();
+  void StartGame();
+  void GetBackToLevelSelector();
+  void GetBackHome();
+  void ReloadScene();
+  void UpdateScore();
+  void End(bool win);
+  void WatchAdsEarnX();
+  void EarnRewardX();
+  void WatchAdsSkipLevel();
+  void SkipLevel();
+  void Next();
+  void NextLevelAfterRate();
+  void NextLevel();
+  void ForceStartLevel(int level);
+  void Restart();
+
+  // Whole real seconds since the level started.
+  int PlaySeconds() const;
+  // True when this copy handed over to the splash scene at creation.
+  bool Redirected() const { return redirected_; }
+
+  static void ResetStatics() {
+    Instance.Reset();
+    LaunchLevel = 0;
+  }
+  static void Reflect(engine::TypeBuilder<StageController>& t);
+
+ private:
+  engine::Routine CoStart();
+  engine::Routine CoStartLevel();
+  engine::Routine CoEnd(bool win);
+  engine::Routine CoShowEndGameUI(bool win);
+  bool redirected_ = false;
+};
+
+}  // namespace game

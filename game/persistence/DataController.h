@@ -1,0 +1,55 @@
+#pragma once
+// Loads the saved progress once per app run (at creation, so the item catalogue must already
+// exist), publishes the stored switches into GlobalController and keeps the daily log-in count.
+// Other code changes Data in place and then calls SaveData().
+//
+// Preference keys (case-sensitive): the marker "Data163920210421" (absent = fresh install: a
+// stored record is ignored once), dataName / statsName (JSON of GameData / GameStats),
+// "CancelRateUs", "RateUs", "TutDone", "IsHapticOn", "IsSoundOn", "IsMusicOn" (only a stored 1
+// counts as true), "LoginDay" (0..6), "LastLogin" (date text, see DateText.h).
+//
+// A stored record that is not readable JSON is not lost: its text is copied to
+// dataName + ".unreadable" (or ".unreadable.2" ... when that key is taken) with one error line,
+// and a fresh record is used.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "game/persistence/GameData.h"
+
+namespace game {
+
+class DataController : public engine::Component {
+ public:
+  static inline engine::Ref<DataController> Instance;
+
+  GameData Data;
+  GameStats Stats;
+  int RateCancel = 0;
+  std::string LastLogin;
+  std::string dataName = "com.pelk.game.gamedata";
+  std::string statsName = "com.pelk.game.gamestats";
+
+  static constexpr const char* kFirstLoadKey = "Data163920210421";
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  void LoadData();
+  // Stores Data as JSON under dataName and writes the whole preference store to disk.
+  void SaveData();
+  void SaveStats();
+
+  // The key under which unreadable record text was kept by the last load (empty when none).
+  const std::string& UnreadableBackupKey() const { return backupKey_; }
+
+  static void ResetStatics() { Instance.Reset(); }
+  static void Reflect(engine::TypeBuilder<DataController>& t);
+
+ private:
+  void DailyLogin();
+  std::string backupKey_;
+};
+
+}  // namespace game
