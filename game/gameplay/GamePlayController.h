@@ -1,0 +1,79 @@
+#pragma once
+// The hub of one level attempt. At creation it puts the start point 2.5 units above the player and
+// gives the drawer its first `lastPos`; when started it puts the anchor on the start point, sets up
+// the tutorial and the hint, plays the level's voice lines and shows its background canvas. It
+// hands the drawn path to the anchor (SetMove) and runs the two ends of the attempt: Finish (goal)
+// and Fail (lose trigger). The first of them sets the drawer's `isEnded` and reports once to the
+// stage controller's End(win); the other then does nothing.
+//
+// References the template leaves empty (anchor, finish, player) are looked up in the level copy
+// when needed; optional objects (hint, speech ball, tutorial, background canvas) and clips may be
+// missing and are skipped. Routine waits are game seconds.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "game/audio/AudioClipField.h"
+
+namespace game {
+
+class MoveOnLine;
+class Finish;
+class PlayerController;
+
+class GamePlayController : public engine::Component {
+ public:
+  static inline engine::Ref<GamePlayController> instance;
+
+  engine::Ref<engine::Object> startPosition;
+  engine::Ref<MoveOnLine> anchor;
+  engine::Ref<game::Finish> finish;  // must carry a Rigidbody2D
+  engine::Ref<PlayerController> player;
+  engine::Ref<engine::Object> hint;
+  engine::Ref<engine::Object> speechBall;
+  engine::Ref<engine::Object> ePos;  // where the goal effect plays; empty: the goal itself
+  engine::Ref<engine::Object> bg_canvas;
+  bool hasTutorial = false;
+  engine::Ref<engine::Object> tutorial;
+  bool isPlaySoundManyTimes = false;
+  bool isLose = false;
+  engine::AudioClipPtr firstClip;
+  engine::AudioClipPtr secondClip;
+  engine::AudioClipPtr winClip;
+  engine::AudioClipPtr manyClip;
+  bool isSetPosUnlockItemProgress = false;
+
+  static constexpr float kStartAbovePlayer = 2.5f;  // world units
+
+  void StartActive();
+  void Hint(bool bo);
+  void SetSpeechBall(bool bo);
+  void SetMove();
+  void ResetAnchor();
+  void Finish();
+  void Fail();
+
+  engine::Routine PlaySecondClip();
+  engine::Routine PlayWinClip();
+  engine::Routine PlayLoseClip();
+  engine::Routine PlaySoundManyTimes(int n);
+
+  // The live references, looked up in the level when the template left them empty.
+  MoveOnLine* Anchor();
+  game::Finish* Goal();
+  PlayerController* Player();
+  engine::Vec2 StartPoint() const;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  static void ResetStatics() { instance.Reset(); }
+  static void Reflect(engine::TypeBuilder<GamePlayController>& t);
+
+ private:
+  void PlayClip(const engine::AudioClipPtr& clip);
+};
+
+}  // namespace game
