@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes the level templates assets/StageLevel/Level_1.json .. Level_12.json.
+
+Run from anywhere: python3 assets/StageLevel/make_levels.py, then build/levelcheck --render DIR to
+look at them and build/levelcheck --update-golden when a change is meant.
+
+Each level is described below in world units (the camera shows x -4.5..4.5 and y -8..8 around the
+origin): terrain blocks given by their top outline, the player's and the goal's spots on the ground,
+the shared hazards (sea, spikes, no-draw zones) and the solution stroke, which starts at the start
+point 2.5 above the player. Terrain is a static polygon collider on layer 0 drawn from its own
+outline (earth with a grass cap); decorations are shapes only.
+"""
+import json
+import math
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Calm palette.
+SKY_TOP = "#a9d6e5"
+SKY_BOTTOM = "#e9f5f2"
+FAR_HILL = "#cfe6d8"
+NEAR_HILL = "#b7dbc4"
+EARTH = "#c9a27e"
+EARTH_DARK = "#b08968"
+GRASS = "#7fb069"
+GRASS_DARK = "#5e9a4d"
+ROCK = "#a3acb9"
+ROCK_DARK = "#8792a2"
+CLOUD = "#ffffffd9"
+SUN = "#ffe8a3"
+FLOWERS = ["#f4acb7", "#ffd166", "#ffffff"]
+INK = "#343a4a"
+
+START_ABOVE_PLAYER = 2.5
+GRASS_DEPTH = 0.28
+
+
+def r(v):
+    return round(v, 3)
+
+
+def pt(p):
+    return [r(p[0]), r(p[1])]
+
+
+def obj(name, pos=(0, 0), components=None, children=None, **kw):
+    o = {"name": name, "position": pt(pos)}
+    o.update(kw)
+    o["components"] = components or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(kind, color, order, **kw):
+    c = {"type": "ShapeRenderer", "shape": kind, "fillColor": color, "sortingOrder": order}
+    c.update(kw)
+    return c
+
+
+def poly(points, color, order, **kw):
+    return shape("Polygon", color, order, points=[pt(p) for p in points], **kw)
+
+
+def height_at(top, x):
+    """y of a top outline (points left to right) at x."""
+    for (x0, y0), (x1, y1) in zip(top, top[1:]):
+        if x0 <= x <= x1:
+            t = 0 if x1 == x0 else (x - x0) / (x1 - x0)
+            return y0 + (y1 - y0) * t
+    raise ValueError("x %.2f is outside the outline" % x)
+
+
+# ---- terrain ----
+
+def block(name, top, bottom=-9.0, under=None):
+    """A terrain block: `top` outline left to right; the bottom is flat at `bottom`, or follows the
+    outline `under` (left to right) for floating pieces."""
+    base = list(reversed(under)) if under else [(top[-1][0], bottom), (top[0][0], bottom)]
+    outline = list(top) + base
+    cap = list(top) + [(x, y - GRASS_DEPTH) for x, y in reversed(top)]
+    return obj(name, (0, 0), [
+        {"type": "PolygonCollider2D", "points": [pt(p) for p in outline], "friction": 0.6},
+        poly(outline, EARTH, 1),
+    ], [obj("Grass", (0, 0), [poly(cap, GRASS, 2)])], layer=0)
+
+
+def rock_wall(name, outline):
+    """A plain rock piece (walls, ceilings): any simple outline."""
+    return obj(name, (0, 0), [
+        {"type": "PolygonCollider2D", "points": [pt(p) for p in outline], "friction": 0.6},
+        poly(outline, ROCK, 1, outlineColor=ROCK_DARK, outlineWidth=0.06),
+    ], layer=0)
+
+
+# ---- decorations ----
+
+def cloud(name, x, y, s=1.0):
+    puffs = [(-0.55, 0, 0.38), (0, 0.18, 0.5), (0.55, 0.02, 0.4), (0.2, -0.12, 0.36), (-0.25, -0.12, 0.34)]
+    return obj(name, (x, y), [], [obj("Puff%d" % i, (dx * s, dy * s), [shape("Circle", CLOUD, -60, radius=r(rr * s))])
+                                  for i, (dx, dy, rr) in enumerate(puffs)])
+
+
+def tuft(name, x, y, s=1.0):
+    blades = [(-0.12, 0.22), (0.0, 0.32), (0.12, 0.24)]
+    pts = [(-0.2 * s, 0)]
+    for bx, by in blades:
+        pts += [((bx - 0.05) * s, 0.02 * s), (bx * s, by * s), ((bx + 0.05) * s, 0.02 * s)]
+    pts += [(0.2 * s, 0)]
+    return obj(name, (x, y - 0.04), [poly(pts, GRASS_DARK, 5)])
+
+
+def rock(name, x, y, s=1.0):
+    pts = [(-0.35, 0), (-0.28, 0.2), (-0.08, 0.3), (0.18, 0.26), (0.34, 0.1), (0.38, 0)]
+    return obj(name, (x, y - 0.06), [poly([(px * s, py * s) for px, py in pts], ROCK, 5,
+                                          outlineColor=ROCK_DARK, outlineWidth=0.04)])
+
+
+def flower(name, x, y, color):
+    return obj(name, (x, y), [], [
+        obj("Stem", (0, 0.1), [shape("Box", GRASS_DARK, 5, size=[0.04, 0.22])]),
+        obj("Bloom", (0, 0.24), [shape("Circle", color, 6, radius=0.07)]),
+    ])
+
+
+def sky(seed, hills=True):
+    rnd = random.Random(seed)
+    bands = []
+    n = 8
+    top = tuple(int(SKY_TOP[i:i + 2], 16) for i in (1, 3, 5))
+    bot = tuple(int(SKY_BOTTOM[i:i + 2], 16) for i in (1, 3, 5))
+    for i in range(n):
+        t = i / (n - 1)
+        c = "#%02x%02x%02x" % tuple(round(a + (b - a) * t) for a, b in zip(top, bot))
+        bands.append(obj("Band%d" % i, (0, 8 - 16 * (i + 0.5) / n), [shape("Box", c, -100, size=[12, 16 / n + 0.05])]))
+    kids = bands + [obj("Sun", (2.9, 6.0), [shape("Circle", SUN, -90, radius=0.8)])]
+    for i in range(3):
+        kids.append(cloud("Cloud%d" % i, rnd.uniform(-3.8, 3.8), rnd.uniform(2.5, 6.8), rnd.uniform(0.7, 1.1)))
+    if hills:
+        far = [(-6, -2.5)] + [(x, -1.2 + 0.6 * math.sin(x * 0.9 + seed)) for x in [i * 0.5 - 6 for i in range(25)]] + [(6, -2.5)]
+        kids.append(obj("FarHills", (0, 0), [poly(far + [(6, -9), (-6, -9)], FAR_HILL, -50)]))
+    return obj("Backdrop", (0, 0), [], kids)
+
+
+# ---- shared pieces ----
+
+def camera(size=8.0, y=0.0):
+    return obj("Camera", (0, y), [{"type": "Camera", "orthographicSize": size, "backgroundColor": SKY_BOTTOM}],
+               tag="MainCamera", z=-10)
+
+
+def sea(top=-6.5, depth=3.0):
+    return {"template": "Shared/Sea", "name": "Sea", "position": pt((0, top - depth / 2)), "scale": [14, depth]}
+
+
+def spikes(name, x, y, width, rotation=0, height=1.0):
+    return {"template": "Shared/Spikes", "name": name, "position": pt((x, y)), "rotation": rotation,
+            "scale": [r(width), height]}
+
+
+def no_draw(name, x, y, w, h):
+    return {"template": "Shared/NotDraw", "name": name, "position": pt((x, y)), "scale": [r(w), r(h)]}
+
+
+def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=False, seed=None):
+    start = (player[0], player[1] + START_ABOVE_PLAYER)
+    stroke = [start] + list(solution)
+    gameplay = {"template": "Shared/GamePlay", "name": "GamePlay",
+                "overrides": {"": {"components": [{"type": "GamePlayController", "index": 0,
+                                                   "hasTutorial": tutorial, "hint": {"ref": "Hint"}}]}}}
+    children = [
+        camera(),
+        sky(seed if seed is not None else n),
+        obj("Terrain", (0, 0), [], list(terrain)),
+        obj("Decor", (0, 0), [], list(decor)),
+        *hazards,
+        {"template": "Shared/Finish", "name": "Finish", "position": pt(goal)},
+        {"template": "Shared/Player", "name": "Player", "position": pt(player)},
+        {"template": "Shared/Anchor", "name": "Anchor"},
+        {"template": "Shared/LineDrawer", "name": "LineDrawer"},
+        gameplay,
+        {"template": "Shared/Hint", "name": "Hint"},
+    ]
+    if tutorial:
+        children.append({"template": "Shared/TutorialHand", "name": "TutorialHand",
+                         "overrides": {"GuideLine": {"components": [
+                             {"type": "LineRenderer", "index": 0,
+                              "positions": [[r(x), r(y), 0] for x, y in stroke]}]}}})
+    data = {"name": "Level_%d" % n,
+            "components": [{"type": "SingleLevelController"},
+                           {"type": "LevelSolution", "points": [pt(p) for p in solution]}],
+            "children": children}
+    with open(os.path.join(HERE, "Level_%d.json" % n), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def dress(top, xs, seed):
+    """Tufts, rocks and flowers along a top outline at the given x positions."""
+    rnd = random.Random(seed)
+    out = []
+    for i, x in enumerate(xs):
+        y = height_at(top, x)
+        kind = rnd.choice(["tuft", "tuft", "rock", "flower"])
+        if kind == "tuft":
+            out.append(tuft("Tuft%d_%d" % (seed, i), x, y, rnd.uniform(0.8, 1.2)))
+        elif kind == "rock":
+            out.append(rock("Rock%d_%d" % (seed, i), x, y, rnd.uniform(0.6, 1.0)))
+        else:
+            out.append(flower("Flower%d_%d" % (seed, i), x, y, rnd.choice(FLOWERS)))
+    return out
+
+
+# ---- the levels ----
+
+def level_1():
+    top = [(-5.5, -3.0), (-2.2, -3.1), (-0.5, -3.9), (1.5, -4.1), (5.5, -4.0)]
+    px, gx = -3.0, 3.0
+    level(1, player=(px, height_at(top, px)), goal=(gx, height_at(top, gx)),
+          solution=[(-1.6, 0.9), (0.2, 1.5), (2.0, 1.2), (3.0, 0.4)],
+          terrain=[block("Ground", top)], decor=dress(top, [-4.3, -1.6, -0.2, 0.9, 4.3], 1), tutorial=True)
+
+
+LEVELS = [level_1]
+
+if __name__ == "__main__":
+    for make in LEVELS:
+        make()

@@ -1,0 +1,675 @@
+// levelcheck [--assets DIR] [--render DIR] [--update-golden] [--no-golden] [--level N] [--jobs N]
+//            [--verbose] [FOLDER...]
+//
+// Checks level data and plays every level's solution through the game as the binary runs it.
+//
+// 1. Validation: every template of each FOLDER (asset folders such as "StageLevel" or "Shared",
+//    default "StageLevel") is loaded and built without running its hooks; each error line logged
+//    while doing so counts, and so does every collider polygon the physics could not take.
+// 2. Replay, for the "Level_<n>" templates of the folder the level controller reads ("StageLevel"):
+//    the game boots headless through the splash scene with --level n in a fresh data folder; once
+//    the stage controller has allowed drawing, the finger goes down on the start point, moves along
+//    the level's LevelSolution at 0.25 world units per frame and lifts. The run ends at the first
+//    win or loss, or times out 15 game seconds after the release. From Level_4 on a second run
+//    draws one straight stroke from the start point to the goal, which must not win.
+//
+// One line per level: outcome, the physics step of the win (counted from the step in which drawing
+// was allowed), the FNV-1a hash of every body pose of the level at that moment, and the golden
+// verdict. golden.json next to the levels keeps each level's step and hash; --update-golden rewrites
+// it from this run. --render DIR writes DIR/Level_<n>_first.png (the level as it appears),
+// DIR/Level_<n>_release.png (the stroke drawn) and DIR/Level_<n>_end.png (1.2 s after the outcome;
+// Level_<n>_straight_end.png for the straight stroke). Exit status 1 when a template has errors, a level
+// does not win, a straight stroke wins, or (unless --no-golden) a step or hash differs from golden.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/app/App.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/base/Log.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameMain.h"
+#include "game/app/GameStatics.h"
+#include "game/app/LevelController.h"
+#include "game/app/StageController.h"
+#include "game/gameplay/DrawPhysicsLine.h"
+#include "game/gameplay/Finish.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/LevelLookup.h"
+#include "game/levels/LevelReplay.h"
+#include "game/levels/LevelSolution.h"
+#include "sdk/Services.h"
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kLevelFolder = "StageLevel";
+constexpr const char* kGoldenName = "golden";
+constexpr float kFingerStep = 0.25f;      // world units per frame
+constexpr float kBootTimeout = 30.0f;     // game seconds until drawing must be allowed
+constexpr float kOutcomeTimeout = 15.0f;  // game seconds after the release
+constexpr float kEndShotDelay = 1.2f;     // game seconds after the outcome
+constexpr int kFirstStraightLevel = 4;
+
+struct Options {
+  fs::path assets;
+  fs::path renderDir;
+  bool updateGolden = false;
+  bool golden = true;
+  bool verbose = false;
+  int onlyLevel = 0;
+  int jobs = 1;
+  std::vector<std::string> folders;
+};
+
+enum class Stroke { Solution, Straight };
+
+struct Result {
+  std::string outcome = "error";  // win, lose, timeout, error
+  long step = -1;                 // physics steps from the step drawing was allowed to the outcome
+  uint64_t hash = 0;
+  int errors = 0;           // error lines logged during the run
+  std::string firstErrors;  // up to three distinct ones
+  std::string note;
+};
+
+// ---- the replay, inside the running game ----
+
+// Lives on an object that survives scene loads; watches the level, plays the finger and ends the
+// run. Its plan is set before the app starts.
+class ReplayProbe : public engine::Component {
+ public:
+  static inline Stroke stroke = Stroke::Solution;
+  static inline int level = 0;
+  static inline fs::path renderDir;
+  static inline Result result;
+
+  void OnUpdate() override {
+    const float now = engine::Time::time();
+    switch (phase_) {
+      case Phase::Boot:
+        return Boot(now);
+      case Phase::Drawing:
+        Watch(now);
+        return Draw();
+      case Phase::Following:
+        return Watch(now);
+      case Phase::Ending:
+        if (now >= quitAt_) engine::Application::Quit();
+        return;
+    }
+  }
+
+ private:
+  enum class Phase { Boot, Drawing, Following, Ending };
+
+  static void Feed(engine::InputEventType type, Vec2 screen) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = screen;
+    engine::Input::Feed(e);
+  }
+  engine::Camera* DrawCamera() const {
+    auto* drawer = game::DrawPhysicsLine::instance.Get();
+    if (drawer && drawer->m_camera) return drawer->m_camera.Get();
+    return engine::Camera::main();
+  }
+  void Shot(const std::string& suffix) {
+    if (renderDir.empty()) return;
+    if (auto* render = engine::RenderModule::Find())
+      render->ScheduleScreenshot(engine::Time::time(),
+                                 renderDir / ("Level_" + std::to_string(level) + suffix + ".png"));
+  }
+  void End(const std::string& outcome, float now, const std::string& note = {}) {
+    result.outcome = outcome;
+    result.note = note;
+    result.step = std::lround((engine::Time::fixedTime() - fixedAtStart_) / engine::Time::fixedDeltaTime());
+    if (auto* gp = game::GamePlayController::instance.Get())
+      result.hash = game::HashBodies(*game::LevelRootOf(gp->GetObject()));
+    if (renderDir.empty()) {
+      engine::Application::Quit();
+      return;
+    }
+    phase_ = Phase::Ending;
+    quitAt_ = now + kEndShotDelay;
+    if (auto* render = engine::RenderModule::Find())
+      render->ScheduleScreenshot(quitAt_,
+                                 renderDir / ("Level_" + std::to_string(level) +
+                                              (stroke == Stroke::Straight ? "_straight" : "") + "_end.png"));
+  }
+
+  void Boot(float now) {
+    auto* stage = game::StageController::Instance.Get();
+    auto* drawer = game::DrawPhysicsLine::instance.Get();
+    auto* gp = game::GamePlayController::instance.Get();
+    if (!(stage && drawer && gp && drawer->IsActive)) {
+      if (now > kBootTimeout) End("error", now, "drawing was never allowed");
+      return;
+    }
+    game::LevelController* levels = game::LevelController::Instance();
+    const std::string expected = "Level_" + std::to_string(level);
+    if (!levels || !levels->Level || levels->Level->GetObject()->name != expected)
+      return End("error", now,
+                 "level " + std::to_string(level) + " placed '" +
+                     (levels && levels->Level ? levels->Level->GetObject()->name : std::string("nothing")) +
+                     "' (is the stage controller's LevelLimit " +
+                     std::to_string(game::StageController::Instance->LevelLimit) + " too small?)");
+    engine::Camera* camera = DrawCamera();
+    if (!camera) return End("error", now, "no camera to draw through");
+    const Vec2 start = gp->StartPoint();
+    std::vector<Vec2> points;
+    if (stroke == Stroke::Solution) {
+      game::LevelSolution* solution = game::LevelSolution::Of(*gp->GetObject());
+      if (!solution || solution->points.empty())
+        return End("error", now, "the level carries no LevelSolution");
+      points = solution->Stroke(start);
+    } else {
+      game::Finish* goal = gp->Goal();
+      if (!goal) return End("error", now, "the level has no goal");
+      points = {start, goal->transform().Position()};
+    }
+    path_ = game::FingerPath(points, kFingerStep);
+    fixedAtStart_ = engine::Time::fixedTime();
+    if (stroke == Stroke::Solution) Shot("_first");
+    Feed(engine::InputEventType::PointerDown, camera->WorldToScreenPoint(start));
+    phase_ = Phase::Drawing;
+  }
+
+  void Draw() {
+    if (phase_ != Phase::Drawing) return;
+    engine::Camera* camera = DrawCamera();
+    if (next_ < path_.size() && camera) {
+      Feed(engine::InputEventType::PointerMove, camera->WorldToScreenPoint(path_[next_++]));
+      return;
+    }
+    Feed(engine::InputEventType::PointerUp, engine::Input::PointerPosition());
+    releasedAt_ = engine::Time::time();
+    if (stroke == Stroke::Solution) Shot("_release");
+    phase_ = Phase::Following;
+  }
+
+  void Watch(float now) {
+    auto* stage = game::StageController::Instance.Get();
+    auto* drawer = game::DrawPhysicsLine::instance.Get();
+    auto* gp = game::GamePlayController::instance.Get();
+    if (!gp || !drawer) return End("error", now, "the level went away");
+    if ((stage && stage->IsOver) || drawer->isEnded) return End(gp->isLose ? "lose" : "win", now);
+    if (phase_ == Phase::Following && now - releasedAt_ > kOutcomeTimeout) End("timeout", now);
+  }
+
+  Phase phase_ = Phase::Boot;
+  std::vector<Vec2> path_;
+  size_t next_ = 0;
+  double fixedAtStart_ = 0;
+  float releasedAt_ = 0;
+  float quitAt_ = 0;
+};
+
+Result RunLevel(const Options& opt, int level, Stroke stroke) {
+  game::ResetStatics();
+  sdk::ResetForTests();
+  fs::path data =
+      fs::temp_directory_path() / ("levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
+                                   (stroke == Stroke::Straight ? "-straight" : ""));
+  std::error_code ec;
+  fs::remove_all(data, ec);
+
+  ReplayProbe::stroke = stroke;
+  ReplayProbe::level = level;
+  ReplayProbe::renderDir = opt.renderDir;
+  ReplayProbe::result = Result{};
+
+  engine::AppOptions app;
+  app.headless = true;
+  app.dataDir = data;
+  app.assetsDir = opt.assets;
+  app.extra = {"--level", std::to_string(level)};
+  app.quitAfter = kBootTimeout + 600.0f;  // a stuck run ends anyway
+  engine::AppHooks hooks;
+  hooks.setup = [](engine::Engine& e, const engine::AppOptions& o) {
+    game::SetupGame(e, o);
+    engine::Object* probe = engine::Object::Create("LevelCheckProbe");
+    probe->AddComponent<ReplayProbe>();
+    e.DontDestroyOnLoad(probe);
+  };
+  hooks.teardown = [](engine::Engine&) { sdk::WaitForTasks(); };
+
+  int errors = 0;
+  std::vector<std::string> distinct;
+  {
+    engine::log::SetQuiet(!opt.verbose);
+    engine::log::SetCapture([&](engine::LogLevel l, std::string_view line) {
+      if (l != engine::LogLevel::Error) return;
+      ++errors;
+      if (distinct.size() < 3 && std::find(distinct.begin(), distinct.end(), line) == distinct.end())
+        distinct.emplace_back(line);
+    });
+    engine::RunApp(app, hooks);
+    engine::log::SetCapture(nullptr);
+    engine::log::SetQuiet(false);
+  }
+  fs::remove_all(data, ec);
+  Result r = ReplayProbe::result;
+  r.errors = errors;
+  for (auto& d : distinct) r.firstErrors += "\n      " + d;
+  return r;
+}
+
+// ---- validation ----
+
+struct Validation {
+  int templates = 0;
+  int errors = 0;
+};
+
+int CheckPolygons(const engine::Object& root, const std::string& file) {
+  int bad = 0;
+  for (auto* poly : root.GetComponentsInChildren<engine::PolygonCollider2D>(true)) {
+    auto pieces = engine::geometry::DecomposePolygon(poly->points);
+    if (pieces.error == engine::geometry::PolygonError::None) continue;
+    engine::LogError(file + ": " + poly->GetObject()->Path() + ": the collider polygon is refused (" +
+                     std::string(engine::geometry::ToString(pieces.error)) + ")");
+    ++bad;
+  }
+  return bad;
+}
+
+Validation ValidateFolder(const std::string& folder) {
+  Validation v;
+  fs::path dir = engine::Assets::Resolve(folder);
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    if (entry.path().stem() == kGoldenName && entry.path().parent_path().filename() == kLevelFolder) continue;
+    fs::path rel = fs::relative(entry.path(), engine::Assets::Root());
+    paths.push_back((rel.parent_path() / rel.stem()).generic_string());
+  }
+  if (ec) {
+    engine::LogError(dir.string() + ": the folder cannot be read: " + ec.message());
+    ++v.errors;
+    return v;
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    int errors = 0;
+    engine::log::SetCapture(
+        [&](engine::LogLevel l, std::string_view) { errors += l == engine::LogLevel::Error; });
+    engine::Assets::ClearCache();
+    auto t = engine::Assets::LoadTemplate(path);
+    if (!t) {
+      ++errors;
+    } else {
+      engine::Scene scratch("levelcheck");
+      engine::LoadContext ctx(t->file);
+      engine::Object* root = engine::Assets::BuildTree(t->data, ctx, nullptr, &scratch);
+      if (root) {
+        ctx.ResolveAll([root](std::string_view p) { return root->Find(p); });
+        errors += CheckPolygons(*root, t->file);
+      }
+    }
+    engine::log::SetCapture(nullptr);
+    ++v.templates;
+    v.errors += errors;
+    if (errors) std::printf("  %s: %d error%s\n", path.c_str(), errors, errors == 1 ? "" : "s");
+  }
+  return v;
+}
+
+// ---- golden values ----
+
+struct Golden {
+  long step = -1;
+  uint64_t hash = 0;
+};
+
+std::map<std::string, Golden> ReadGolden(const fs::path& file) {
+  std::map<std::string, Golden> out;
+  engine::Json data;
+  if (!fs::exists(file)) return out;
+  if (!engine::Assets::ReadJsonFile(file, data) || !data.is_object() || !data.contains("levels") ||
+      !data["levels"].is_object()) {
+    engine::LogError(file.string() + ": not a golden file (an object with \"levels\"); no golden values");
+    return out;
+  }
+  for (auto it = data["levels"].begin(); it != data["levels"].end(); ++it) {
+    const engine::Json& e = it.value();
+    if (!e.is_object() || !e.contains("step") || !e["step"].is_number_integer() || !e.contains("hash") ||
+        !e["hash"].is_string()) {
+      engine::LogError(file.string() + ": /levels/" + it.key() +
+                       ": needs an integer \"step\" and a hex \"hash\"");
+      continue;
+    }
+    Golden g;
+    g.step = e["step"].get<long>();
+    g.hash = std::strtoull(e["hash"].get<std::string>().c_str(), nullptr, 16);
+    out[it.key()] = g;
+  }
+  return out;
+}
+
+std::string Hex(uint64_t h) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016" PRIx64, h);
+  return buf;
+}
+
+bool WriteGolden(const fs::path& file, const std::map<std::string, Golden>& values) {
+  engine::Json levels = engine::Json::object();
+  for (auto& [name, g] : values) levels[name] = {{"step", g.step}, {"hash", Hex(g.hash)}};
+  engine::Json data = {{"about",
+                        "levelcheck: physics step of each level's win with its solution and the FNV-1a "
+                        "hash of the level's body poses then; rewrite with levelcheck --update-golden"},
+                       {"levels", levels}};
+  std::ofstream out(file, std::ios::trunc);
+  out << data.dump(1) << "\n";
+  return static_cast<bool>(out);
+}
+
+// ---- running the plan, possibly in parallel processes ----
+
+struct Job {
+  int level = 0;
+  Stroke stroke = Stroke::Solution;
+  Result result;
+  double seconds = 0;
+};
+
+// Result as one text line (for a child process to hand back).
+std::string Encode(const Job& j) {
+  std::string errs = j.result.firstErrors;
+  std::replace(errs.begin(), errs.end(), '\n', '\x1f');
+  std::string note = j.result.note;
+  std::replace(note.begin(), note.end(), '\n', ' ');
+  return j.result.outcome + "\t" + std::to_string(j.result.step) + "\t" + Hex(j.result.hash) + "\t" +
+         std::to_string(j.result.errors) + "\t" + std::to_string(j.seconds) + "\t" + note + "\t" + errs +
+         "\n";
+}
+void Decode(const std::string& line, Job& j) {
+  std::vector<std::string> f;
+  size_t at = 0;
+  while (true) {
+    size_t tab = line.find('\t', at);
+    f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+    if (tab == std::string::npos) break;
+    at = tab + 1;
+  }
+  if (f.size() < 7) {
+    j.result.outcome = "error";
+    j.result.note = "the replay process ended without a result";
+    return;
+  }
+  j.result.outcome = f[0];
+  j.result.step = std::stol(f[1]);
+  j.result.hash = std::strtoull(f[2].c_str(), nullptr, 16);
+  j.result.errors = std::stoi(f[3]);
+  j.seconds = std::stod(f[4]);
+  j.result.note = f[5];
+  std::string errs = f[6];
+  if (!errs.empty() && errs.back() == '\n') errs.pop_back();
+  std::replace(errs.begin(), errs.end(), '\x1f', '\n');
+  j.result.firstErrors = errs;
+}
+
+void RunOne(const Options& opt, Job& j) {
+  auto t0 = std::chrono::steady_clock::now();
+  j.result = RunLevel(opt, j.level, j.stroke);
+  j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void RunJobs(const Options& opt, std::vector<Job>& jobs) {
+  if (opt.jobs <= 1) {
+    for (Job& j : jobs) RunOne(opt, j);
+    return;
+  }
+  // Each replay is a whole app run with its own class-wide state; a child process per replay keeps
+  // them apart and lets them run side by side.
+  struct Child {
+    pid_t pid;
+    int fd;
+    size_t job;
+  };
+  std::vector<Child> running;
+  size_t next = 0;
+  auto reap = [&](Child c) {
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(c.fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    ::close(c.fd);
+    Decode(text, jobs[c.job]);
+  };
+  while (next < jobs.size() || !running.empty()) {
+    while (next < jobs.size() && static_cast<int>(running.size()) < opt.jobs) {
+      int fds[2];
+      if (::pipe(fds) != 0) {
+        RunOne(opt, jobs[next++]);
+        continue;
+      }
+      std::fflush(stdout);
+      std::fflush(stderr);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        Job& j = jobs[next];
+        RunOne(opt, j);
+        std::string line = Encode(j);
+        ssize_t ignored = ::write(fds[1], line.data(), line.size());
+        (void)ignored;
+        ::close(fds[1]);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(0);
+      }
+      ::close(fds[1]);
+      if (pid < 0) {
+        ::close(fds[0]);
+        RunOne(opt, jobs[next++]);
+        continue;
+      }
+      running.push_back({pid, fds[0], next++});
+    }
+    if (running.empty()) continue;
+    int status = 0;
+    pid_t done = ::waitpid(-1, &status, 0);
+    auto it = std::find_if(running.begin(), running.end(), [done](const Child& c) { return c.pid == done; });
+    if (it == running.end()) it = running.begin();  // not one of ours: collect in start order
+    reap(*it);
+    running.erase(it);
+  }
+}
+
+bool ParseOptions(int argc, char** argv, Options& opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "levelcheck: %s needs a value\n", a.c_str());
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--assets") {
+      if (!value(v)) return false;
+      opt.assets = v;
+    } else if (a == "--render") {
+      if (!value(v)) return false;
+      opt.renderDir = fs::absolute(v);
+    } else if (a == "--update-golden") {
+      opt.updateGolden = true;
+    } else if (a == "--no-golden") {
+      opt.golden = false;
+    } else if (a == "--verbose") {
+      opt.verbose = true;
+    } else if (a == "--level" || a == "--jobs") {
+      if (!value(v)) return false;
+      int n = std::atoi(v.c_str());
+      if (n < 1) {
+        std::fprintf(stderr, "levelcheck: %s needs a number of 1 or more, got '%s'\n", a.c_str(), v.c_str());
+        return false;
+      }
+      (a == "--level" ? opt.onlyLevel : opt.jobs) = n;
+    } else if (a == "--help" || a == "-h") {
+      std::printf(
+          "usage: levelcheck [--assets DIR] [--render DIR] [--update-golden] [--no-golden] [--level N]\n"
+          "                  [--jobs N] [--verbose] [FOLDER...]   (default FOLDER: StageLevel)\n");
+      std::exit(0);
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "levelcheck: unknown flag '%s' (see --help)\n", a.c_str());
+      return false;
+    } else {
+      while (a.size() > 1 && a.back() == '/') a.pop_back();
+      opt.folders.push_back(a);
+    }
+  }
+  if (opt.folders.empty()) opt.folders.push_back(kLevelFolder);
+  return true;
+}
+
+// Level numbers of the "Level_<n>" templates of the level folder.
+std::vector<int> LevelNumbers() {
+  std::vector<int> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(engine::Assets::Resolve(kLevelFolder), ec)) {
+    std::string stem = e.path().stem().string();
+    if (e.path().extension() != ".json" || stem.rfind("Level_", 0) != 0) continue;
+    std::string digits = stem.substr(6);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) continue;
+    out.push_back(std::atoi(digits.c_str()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!ParseOptions(argc, argv, opt)) return 2;
+  if (!opt.assets.empty()) engine::Assets::SetRoot(opt.assets);
+  if (!opt.renderDir.empty()) fs::create_directories(opt.renderDir);
+  bool ok = true;
+
+  // Validation needs every component type registered, as the running game has them.
+  {
+    engine::Engine scratch;
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterAnimComponents();
+    engine::log::SetQuiet(true);
+    for (const std::string& folder : opt.folders) {
+      Validation v = ValidateFolder(folder);
+      std::printf("%s: %d template%s, %d error%s\n", folder.c_str(), v.templates, v.templates == 1 ? "" : "s",
+                  v.errors, v.errors == 1 ? "" : "s");
+      ok = ok && v.errors == 0;
+    }
+    engine::log::SetQuiet(false);
+  }
+
+  if (std::find(opt.folders.begin(), opt.folders.end(), kLevelFolder) == opt.folders.end()) return ok ? 0 : 1;
+
+  std::vector<Job> jobs;
+  for (int n : LevelNumbers()) {
+    if (opt.onlyLevel && n != opt.onlyLevel) continue;
+    jobs.push_back({n, Stroke::Solution, {}, 0});
+    if (n >= kFirstStraightLevel) jobs.push_back({n, Stroke::Straight, {}, 0});
+  }
+  if (jobs.empty()) {
+    std::printf("no level templates to replay\n");
+    return 1;
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  RunJobs(opt, jobs);
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+  const fs::path goldenFile =
+      engine::Assets::Resolve(std::string(kLevelFolder) + "/" + kGoldenName + ".json");
+  std::map<std::string, Golden> golden = ReadGolden(goldenFile);
+  std::map<std::string, Golden> fresh = golden;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const Job& j = jobs[i];
+    if (j.stroke != Stroke::Solution) continue;
+    const Job* straight =
+        i + 1 < jobs.size() && jobs[i + 1].level == j.level && jobs[i + 1].stroke == Stroke::Straight
+            ? &jobs[i + 1]
+            : nullptr;
+    const std::string name = "Level_" + std::to_string(j.level);
+    const Result& r = j.result;
+    bool levelOk = r.outcome == "win";
+    std::string verdict;
+    if (r.outcome == "win") {
+      fresh[name] = {r.step, r.hash};
+      auto g = golden.find(name);
+      if (!opt.golden || opt.updateGolden) {
+        verdict = opt.updateGolden ? "golden updated" : "golden not checked";
+      } else if (g == golden.end()) {
+        verdict = "NO GOLDEN VALUE";
+        levelOk = false;
+      } else if (g->second.step != r.step || g->second.hash != r.hash) {
+        verdict = "DIFFERS FROM GOLDEN (step " + std::to_string(g->second.step) + ", hash " +
+                  Hex(g->second.hash) + ")";
+        levelOk = false;
+      } else {
+        verdict = "golden ok";
+      }
+    }
+    std::string straightText;
+    double seconds = j.seconds;
+    if (straight) {
+      seconds += straight->seconds;
+      straightText = ", straight stroke: " + straight->result.outcome;
+      if (straight->result.outcome == "win") {
+        straightText += " (MUST NOT WIN)";
+        levelOk = false;
+      } else if (straight->result.outcome == "error") {
+        straightText += " (" + straight->result.note + ")";
+        levelOk = false;
+      }
+    }
+    std::printf("%-9s %-7s step %5ld  hash %s  %s%s  [%.1f s]%s%s\n", name.c_str(), r.outcome.c_str(), r.step,
+                Hex(r.hash).c_str(), verdict.c_str(), straightText.c_str(), seconds,
+                r.note.empty() ? "" : ("  " + r.note).c_str(), levelOk ? "" : "  FAIL");
+    if (r.errors > 0)
+      std::printf("    %d error line%s logged during the replay:%s\n", r.errors, r.errors == 1 ? "" : "s",
+                  r.firstErrors.c_str());
+    ok = ok && levelOk;
+  }
+  std::printf("%zu replays in %.1f s\n", jobs.size(), total);
+  if (opt.updateGolden) {
+    if (WriteGolden(goldenFile, fresh))
+      std::printf("wrote %s\n", goldenFile.string().c_str());
+    else {
+      std::printf("cannot write %s\n", goldenFile.string().c_str());
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
