@@ -451,6 +451,13 @@ std::vector<std::shared_ptr<const Template>> Assets::LoadAllTemplates(std::strin
 
 Json Assets::Expand(const Json& data, LoadContext& ctx, int depth) { return ExpandNode(data, ctx, "", "", depth); }
 
+Json Assets::ExpandSceneObject(const Json& data, LoadContext& ctx, size_t index) {
+  std::string name = data.is_object() ? data.value("name", std::string()) : std::string();
+  if (name.empty() && data.is_object() && data.contains("template") && data["template"].is_string())
+    if (auto t = LoadTemplate(data["template"].get<std::string>())) name = t->data.value("name", std::string());
+  return ExpandNode(data, ctx, name, "/objects/" + std::to_string(index), data.is_object() && data.contains("template") ? 1 : 0);
+}
+
 Object* Assets::BuildTree(const Json& data, LoadContext& ctx, Object* parent, Scene* scene) {
   return BuildNode(data, ctx, parent, scene ? scene : Engine::Get().ActiveScene(), "");
 }

@@ -375,11 +375,8 @@ void Engine::BuildScene(const std::string& name) {
         ctx.Error("", "a scene file needs an \"objects\" list");
       } else {
         Json objects = data["objects"];
-        for (size_t i = 0; i < objects.size(); ++i) {
-          LoadContext sub(file);
-          Json expanded = Assets::Expand(objects[i], ctx);
-          Assets::BuildTree(expanded, ctx, nullptr, scene);
-        }
+        for (size_t i = 0; i < objects.size(); ++i)
+          Assets::BuildTree(Assets::ExpandSceneObject(objects[i], ctx, i), ctx, nullptr, scene);
         ctx.ResolveAll([scene](std::string_view path) { return scene->Find(path); });
       }
     }

@@ -101,3 +101,20 @@ TEST_F(Templates, OperationsBindByNameWithArguments) {
 }
 
 }  // namespace
+
+namespace {
+// A scene's references start with a root's name; templates placed in a scene keep theirs inside.
+TEST_F(Templates, SceneFilePlacesTemplatesAtRootAndBelow) {
+  LogCapture log;
+  eng->LoadScene("Placed");
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+  Scene* s = eng->ActiveScene();
+  Object* inner = s->FindRoot("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetComponent<Recorder>()->target.Get(), inner->Find("Eye"));
+  Object* nested = s->Find("Holder/Nested");
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->GetComponent<Recorder>()->target.Get(), nested->Find("Eye"));
+  EXPECT_EQ(s->FindRoot("Pointer")->GetComponent<Recorder>()->target.Get(), nested->Find("Eye"));
+}
+}  // namespace

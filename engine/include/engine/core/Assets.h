@@ -64,8 +64,11 @@ class Assets {
   static Object* BuildTree(const Json& data, LoadContext& ctx, Object* parent, Scene* scene);
   // Writes a live object tree back to data.
   static Json Serialize(const Object* root, std::vector<Ref<Object>>* liveTargets);
-  // Expands nested templates in `data` (from `file`), logging bad ones.
+  // Expands nested templates in `data` (from `file`), logging bad ones. References inside placed
+  // templates are rewritten relative to `data`'s root.
   static Json Expand(const Json& data, LoadContext& ctx, int depth = 0);
+  // The same for one root object of a scene file, whose references start with the root's name.
+  static Json ExpandSceneObject(const Json& data, LoadContext& ctx, size_t index);
   // Reads a JSON file with a depth cap; false (logged) when unreadable or malformed.
   static bool ReadJsonFile(const std::filesystem::path& file, Json& out);
 };
