@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"SelfPlacing", "not found", true},
                       BadCase{"MissingTemplate", "template 'T/Nope' not found", true},
                       BadCase{"Deep", "nests deeper", false}),
-    [](const auto& info) { return std::string(info.param.file); });
+    [](const auto& p) { return std::string(p.param.file); });
 
 TEST_F(Templates, PathsOutsideTheAssetsFolderAreRefused) {
   LogCapture log;

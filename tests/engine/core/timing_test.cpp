@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"chain_drifts_from_resume", WaitKind::TwoGame, 0.25f, 0.1f, 1, {3, 6}},
                       TimingCase{"fixed_waits_for_a_step", WaitKind::Fixed, 0, 1 / 60.f, 1, {2}},
                       TimingCase{"until_checked_each_frame", WaitKind::Until, 0, 0.1f, 1, {5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class InvokeTiming : public coretest::EngineTest {};
 
