@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""Writes the main scene's interface template (assets/UI/GameUI.json) and the camera rig
+(assets/Camera/MainCamera.json).
+
+Run from anywhere: python3 assets/UI/make_gameui.py. Everything is flat art: rounded shapes and
+DejaVu glyphs on a 1080 x 1920 design canvas, in the game's calm palette. Buttons of the stage flow
+call StageFlowButtons on the template root, so the template needs no reference outside itself.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.dirname(HERE)
+
+BOLD = "fonts/DejaVuSans-Bold.ttf"
+NAVY = "#1b2a49"
+INK = "#343a4a"
+WHITE = "#ffffff"
+CREAM = "#fff8ee"
+ORANGE = "#ff8a3d"
+GREEN = "#3cbf7c"
+BLUE = "#3a86ff"
+GOLD = "#ffc83d"
+PURPLE = "#8e6bd8"
+RED = "#e63946"
+GREY = "#c9ceda"
+SHADOW = "#00000040"
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (0, 0), (0.5, 0.5), (1, 1))
+
+
+def image(color, radius=0, raycast=True, **kw):
+    c = {"type": "UIImage", "color": color, "cornerRadius": radius, "raycastTarget": raycast}
+    c.update(kw)
+    return c
+
+
+def text(t, size, color=WHITE, align="MiddleCenter", font=BOLD):
+    return {"type": "UIText", "text": t, "fontSize": size, "color": color, "alignment": align, "font": font,
+            "wrap": True}
+
+
+def group(alpha=1.0, accepts=True):
+    return {"type": "CanvasGroup", "alpha": alpha, "interactable": accepts, "blocksRaycasts": accepts}
+
+
+def node(name, pos=(0, 0), components=None, children=None, **kw):
+    o = {"name": name, "position": [pos[0], pos[1]]}
+    o.update(kw)
+    o["components"] = components or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def call(target, component, operation, argument=None):
+    c = {"target": ref(target), "component": component, "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def label(name, t, size, pos=(0, 0), box=(900, 120), color=WHITE, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return node(name, pos, [rect(box, anchor, pivot), text(t, size, color)])
+
+
+def shadowed(name, pos, size, color, radius, comps, children, anchor=(0.5, 0.5), pivot=(0.5, 0.5), **kw):
+    """A shape with a soft drop shadow: the shadow is a sibling drawn first (in a wrapper)."""
+    return node(name + "Slot", pos, [rect(size, anchor, pivot)], [
+        node("Shadow", (0, -12), [stretch(), image(SHADOW, radius, raycast=False)]),
+        node(name, (0, 0), [stretch(), image(color, radius)] + comps, children, **kw),
+    ])
+
+
+def button(name, pos, size, color, caption, caption_size, on_press, radius=None, one_time=False, extra=None,
+           anchor=(0.5, 0.5), pivot=(0.5, 0.5), children=None, draw_guard=False):
+    comps = [{"type": "UIButton", "onPress": on_press, "IsOneTimeInteractable": one_time}]
+    if draw_guard:
+        comps.append({"type": "HandleButtonEvent"})
+    kids = [label("Caption", caption, caption_size, (0, 0), size)] + (children or [])
+    r = radius if radius is not None else min(size) / 2
+    return shadowed(name, pos, size, color, r, comps + (extra or []), kids, anchor, pivot)
+
+
+def flow(op):
+    return [call("", "StageFlowButtons", op)]
+
+
+def ui(op, arg=None):
+    return [call("", "GameUIController", op, arg)]
+
+
+# ---------------------------------------------------------------- home panel
+def switch(name, caption, y):
+    """A settings switch: a white pill with its name, a state dot and ON / OFF."""
+    return node(name, (0, y), [
+        rect((380, 120)),
+        image(WHITE, 60),
+        {"type": "UIToggleSpriteSwap", "stateImage": ref(f"Canvas/Home/Settings/Panel/{name}/Dot", "UIImage"),
+         "colorOn": GREEN, "colorOff": GREY, "stateLabel": ref(f"Canvas/Home/Settings/Panel/{name}/State", "UIText")},
+    ], [
+        node("Dot", (-135, 0), [rect((70, 70)), image(GREEN, 35, raycast=False)]),
+        node("Name", (5, 0), [rect((200, 100)), text(caption, 40, INK, "MiddleLeft")]),
+        node("State", (130, 0), [rect((110, 100)), text("ON", 36, "#7a8194", "MiddleCenter")]),
+    ], scale=[0, 0])
+
+
+home = node("Home", (0, 0), [stretch(), group(1, True)], [
+    node("Sun", (330, -330), [rect((520, 520), (0.5, 1)), image("#ffffff22", 260, raycast=False)]),
+    label("Title", "SKYHOOK", 150, (0, -420), (1000, 200), WHITE, (0.5, 1)),
+    label("Tagline", "Draw the path. Save the ragdoll.", 46, (0, -560), (1000, 80), "#e8efff", (0.5, 1)),
+    button("Play", (0, -180), (600, 210), ORANGE, "PLAY", 96, flow("StartGame"), radius=105, one_time=True),
+    # Coin display, top right.
+    node("Coins", (-40, -60), [rect((330, 110), (1, 1), (1, 1)), image("#00000033", 55, raycast=False)], [
+        node("Coin", (-110, 0), [rect((80, 80)), image(GOLD, 40, raycast=False)], [
+            label("Mark", "$", 52, (0, 2), (80, 80), "#b7791f")]),
+        node("Amount", (45, 0), [rect((200, 100)), text("0", 60, WHITE, "MiddleCenter")]),
+    ]),
+    # Settings gear, top left, and its drop-down of switches.
+    button("SettingsButton", (60, -60), (130, 130), "#ffffff33", "\u2699", 84, ui("ShowSetting"),
+           anchor=(0, 1), pivot=(0, 1)),
+    node("Settings", (0, 0), [stretch(), group(0, False)], [
+        node("Panel", (250, -460), [rect((420, 470), (0, 1), (0.5, 0.5))], [
+            switch("Haptic", "HAPTICS", 140),
+            switch("Sound", "SOUND", 0),
+            switch("Music", "MUSIC", -140),
+        ]),
+    ]),
+    # Shop (with its badge) and level selector, bottom corners.
+    button("Shop", (90, 260), (230, 230), "#ffffff2a", "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0),
+           children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
+               label("Mark", "!", 44, (0, 2), (66, 66))])]),
+    button("Levels", (-90, 260), (230, 230), "#ffffff2a", "LEVELS", 44, [], radius=60, anchor=(1, 0),
+           pivot=(1, 0)),
+])
+
+# ---------------------------------------------------------------- in-game panel
+in_game = node("InGame", (0, 0), [stretch(), group(0, False)], [
+    node("LevelPill", (0, -60), [rect((420, 120), (0.5, 1), (0.5, 1)), image("#00000033", 60, raycast=False)], [
+        node("Level", (0, 0), [rect((420, 120)), text("Level 1", 64, WHITE)]),
+    ]),
+    button("Hint", (-50, -50), (140, 140), GOLD, "?", 90, ui("WatchAdsHint"), anchor=(1, 1), pivot=(1, 1),
+           draw_guard=True),
+    button("HomeButton", (50, -50), (140, 140), "#ffffff33", "\u2302", 80, flow("GetBackHome"), anchor=(0, 1),
+           pivot=(0, 1), draw_guard=True),
+    node("LeftSide", (140, 0), [rect((220, 220), (0, 0.5))]),
+    node("RightSide", (-140, 0), [rect((220, 220), (1, 0.5))]),
+    label("Prompt", "Draw a path from the hook!", 50, (0, 160), (1000, 90), WHITE, (0.5, 0), (0.5, 0.5)),
+])
+
+# ---------------------------------------------------------------- end panel
+FRAME = "#0e1630a0"
+result_cover = node("ResultCover", (0, 0), [rect((1000, 1300)), image("#00000000", 0, raycast=False)], [
+    node("Top", (0, 650 + 1500), [rect((7000, 3000)), image(FRAME, 0, raycast=False)]),
+    node("Bottom", (0, -650 - 1500), [rect((7000, 3000)), image(FRAME, 0, raycast=False)]),
+    node("Left", (-500 - 1500, 0), [rect((3000, 1300)), image(FRAME, 0, raycast=False)]),
+    node("Right", (500 + 1500, 0), [rect((3000, 1300)), image(FRAME, 0, raycast=False)]),
+], scale=[6, 6])
+
+result_label = node("ResultLabel", (0, 0), [stretch()], [
+    node("Card", (0, 180), [rect((860, 620))], [
+        node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
+        node("Face", (0, 0), [stretch(), image(CREAM, 60, raycast=False)]),
+        node("Win", (0, 0), [stretch(), group(0, False)], [
+            label("Stars", "\u2605 \u2605 \u2605", 130, (0, 150), (800, 170), GOLD),
+            label("Title", "LEVEL COMPLETE!", 78, (0, -20), (820, 110), INK),
+            label("Sub", "Nice path!", 50, (0, -130), (800, 80), "#7a8194"),
+        ]),
+        node("Fail", (0, 0), [stretch(), group(0, False)], [
+            label("Face", "\u2639", 170, (0, 150), (800, 190), RED),
+            label("Title", "OOPS!", 96, (0, -20), (820, 120), INK),
+            label("Sub", "The ragdoll didn't make it.", 46, (0, -130), (800, 80), "#7a8194"),
+        ]),
+    ]),
+], active=False)
+
+result_buttons = node("ResultButtons", (0, -300), [rect((900, 500)), group(0, False)], [
+    button("Next", (0, 0), (560, 180), GREEN, "NEXT  \u25b6", 80, flow("Next"), one_time=True),
+    button("Replay", (0, 60), (560, 170), BLUE, "\u21bb  REPLAY", 72, flow("Restart"), one_time=True),
+    button("Skip", (0, -150), (560, 150), PURPLE, "SKIP LEVEL", 56, flow("WatchAdsSkipLevel"), one_time=True,
+           children=[node("Ad", (225, 45), [rect((96, 56)), image(GOLD, 16, raycast=False)], [
+               label("Mark", "AD", 32, (0, 0), (96, 56), INK)])]),
+])
+
+# ---------------------------------------------------------------- rating prompt
+def star(i):
+    return node(f"Star{i}", (-300 + 150 * (i - 1), -40), [
+        rect((140, 140)), image("#00000000", 0),
+        {"type": "UIButton", "onPress": [call("Canvas/RateUs", "UIRateUs", "OnStarChosen", i)], "soundOn": True},
+    ], [
+        node("Lit", (0, 0), [rect((140, 140)), text("\u2605", 130, GOLD)], active=False),
+        node("Empty", (0, 0), [rect((140, 140)), text("\u2606", 130, "#b9bfcc")]),
+    ])
+
+
+rate = node("RateUs", (0, 0), [stretch(), group(0, False), {
+    "type": "UIRateUs", "canvas": ref("Canvas/RateUs", "CanvasGroup"), "content": ref("Canvas/RateUs/Dialog"),
+    "txtSay": ref("Canvas/RateUs/Dialog/Say", "UIText"),
+    "stars": [ref(f"Canvas/RateUs/Dialog/Star{i}") for i in range(1, 6)]}], [
+    node("Dim", (0, 0), [stretch(), image("#0e1630b0", 0)]),
+    node("Dialog", (0, 100), [rect((900, 640))], [
+        node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
+        node("Face", (0, 0), [stretch(), image(CREAM, 60)]),
+        label("Title", "ENJOYING THE GAME?", 62, (0, 210), (840, 100), INK),
+        node("Say", (0, 90), [rect((820, 120)), text("Tell us how you like it!", 46, "#7a8194")]),
+    ] + [star(i) for i in range(1, 6)] + [
+        label("Note", "Tap a star to rate", 38, (0, -200), (800, 70), "#9aa1b2"),
+    ]),
+])
+
+canvas = node("Canvas", (0, 0), [
+    {"type": "UICanvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 0},
+    {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+     "matchWidthOrHeight": 0},
+], [
+    home,
+    in_game,
+    result_cover,
+    result_label,
+    result_buttons,
+    rate,
+    node("Cover", (0, 0), [stretch(), image(NAVY, 0, True)]),
+])
+
+CONFETTI = ["#ff8a3d", "#3cbf7c", "#3a86ff", "#ffc83d", "#ef6fa8", "#8e6bd8", "#ffffff"]
+confetti = node("Confetti", (0, 9), [{
+    "type": "ParticleEffect", "sortingOrder": 50, "playOnAwake": False, "looping": False, "duration": 1.2,
+    "burst": 140, "rate": 60, "maxParticles": 400, "lifetime": [2.0, 3.2], "speed": [3, 9],
+    "size": [0.18, 0.34], "direction": 270, "spread": 150, "radius": 4.5, "gravity": 6,
+    "colors": CONFETTI, "shape": "Confetti", "spin": [-540, 540], "fadeOut": True}])
+
+P = "Canvas/"
+controller = {
+    "type": "GameUIController",
+    "canvasScalers": [ref("Canvas", "CanvasScaler")],
+    "cover": ref(P + "Cover", "UIImage"),
+    "rateUI": ref(P + "RateUs", "UIRateUs"),
+    "btnToggleUI": None,
+    "uiToToggles": [ref(P + "Home"), ref(P + "InGame")],
+    "shopNoti": ref(P + "Home/ShopSlot/Shop/Badge"),
+    "startUI": ref(P + "Home", "CanvasGroup"),
+    "txtCoin": ref(P + "Home/Coins/Amount", "UIText"),
+    "inGameUI": ref(P + "InGame", "CanvasGroup"),
+    "leftSide": ref(P + "InGame/LeftSide", "RectTransform"),
+    "rightSide": ref(P + "InGame/RightSide", "RectTransform"),
+    "resultCover": ref(P + "ResultCover", "UIImage"),
+    "resultLabel": ref(P + "ResultLabel"),
+    "resultButtons": ref(P + "ResultButtons", "CanvasGroup"),
+    "btnNext": ref(P + "ResultButtons/NextSlot"),
+    "btnReplay": ref(P + "ResultButtons/ReplaySlot"),
+    "btnNextByAds": ref(P + "ResultButtons/SkipSlot"),
+    "resultWin": ref(P + "ResultLabel/Card/Win", "CanvasGroup"),
+    "resultFail": ref(P + "ResultLabel/Card/Fail", "CanvasGroup"),
+    "eVictory": ref("Confetti", "ParticleEffect"),
+    "levelCurrent": ref(P + "InGame/LevelPill/Level", "UIText"),
+    "btnSettings": ref(P + "Home/SettingsButtonSlot/SettingsButton", "UIButton"),
+    "btnSound": ref(P + "Home/Settings/Panel/Sound", "UIToggleSpriteSwap"),
+    "btnMusic": ref(P + "Home/Settings/Panel/Music", "UIToggleSpriteSwap"),
+    "btnHaptic": ref(P + "Home/Settings/Panel/Haptic", "UIToggleSpriteSwap"),
+    "settingUI": ref(P + "Home/Settings", "CanvasGroup"),
+    "btnHint": ref(P + "InGame/HintSlot"),
+    "animateButtonHintDelay": 4,
+}
+
+game_ui = node("GameUI", (0, 0), [controller, {"type": "StageFlowButtons"}], [canvas, confetti])
+
+
+camera = node("MainCamera", (0, 0), [
+    {"type": "CameraController", "GameCamera": ref("GameCamera", "Camera"), "UICamera": ref("UICamera", "Camera"),
+     "minOrthoSize": 8, "minPerspectiveFOV": 35, "maxPerspectiveFOV": 40, "anim": ref("GameCamera"),
+     "followScript": ref("", "TransformFollow"), "camEndSize": 0},
+    {"type": "TransformFollow", "FollowAxis": "XY", "Stickiness": 0.5},
+], [
+    node("GameCamera", (0, 0), [{"type": "Camera", "orthographicSize": 9.6, "backgroundColor": "#8fc9ec",
+                                 "fieldOfView": 40, "depth": 0}], tag="MainCamera"),
+    node("UICamera", (0, 0), [{"type": "Camera", "orthographicSize": 9.6, "cullingMask": 0, "depth": 1}]),
+])
+
+
+def write(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+write("UI/GameUI.json", game_ui)
+write("Camera/MainCamera.json", camera)

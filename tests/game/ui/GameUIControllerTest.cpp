@@ -1,0 +1,277 @@
+// The game UI controller on the real interface template: panels by screen, cover transitions, end
+// panel, coins, settings switches and the shop badge.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "game/app/GlobalController.h"
+#include "game/audio/SoundController.h"
+#include "game/economy/AssetController.h"
+#include "game/persistence/DataController.h"
+#include "game/ui/GameUIController.h"
+#include "game/ui/UIToggleSpriteSwap.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+namespace {
+
+using engine::Object;
+using game::GameUIController;
+using game::GlobalController;
+using game::StageScreen;
+
+class GameUITest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    engine::LogCapture log;
+    root = engine::Assets::Instantiate(engine::Assets::LoadTemplate("UI/GameUI"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+    ui = root->GetComponent<GameUIController>();
+    ASSERT_TRUE(ui);
+    Frames(1);
+  }
+  bool Accepts(engine::CanvasGroup* g) const { return g->interactable && g->blocksRaycasts; }
+
+  Object* root = nullptr;
+  GameUIController* ui = nullptr;
+};
+
+TEST_F(GameUITest, TemplateWiresEveryPanelAndStartsCovered) {
+  for (bool wired : {bool(ui->cover), bool(ui->startUI), bool(ui->inGameUI), bool(ui->resultButtons),
+                     bool(ui->resultWin), bool(ui->resultFail), bool(ui->btnSound), bool(ui->btnMusic),
+                     bool(ui->btnHaptic), bool(ui->settingUI), bool(ui->rateUI), bool(ui->txtCoin),
+                     bool(ui->levelCurrent), bool(ui->eVictory), bool(ui->btnHint), bool(ui->shopNoti)})
+    EXPECT_TRUE(wired);
+  EXPECT_EQ(ui, GameUIController::Instance.Get());
+  EXPECT_FLOAT_EQ(ui->cover->color.a, 1);
+  EXPECT_TRUE(ui->cover->raycastTarget);
+}
+
+TEST_F(GameUITest, SwitchStageUIShowsThePanelOfTheScreen) {
+  struct Case {
+    StageScreen stage;
+    float home, inGame;
+  };
+  for (Case c : {Case{StageScreen::Home, 1, 0}, Case{StageScreen::InGame, 0, 1},
+                 Case{StageScreen::LevelSelector, 0, 0}}) {
+    GlobalController::CurrentStage = c.stage;
+    ui->SwitchStageUI(false);
+    EXPECT_FLOAT_EQ(ui->startUI->alpha, c.home) << static_cast<int>(c.stage);
+    EXPECT_FLOAT_EQ(ui->inGameUI->alpha, c.inGame) << static_cast<int>(c.stage);
+    EXPECT_EQ(Accepts(ui->startUI.Get()), c.home == 1);
+    EXPECT_EQ(Accepts(ui->inGameUI.Get()), c.inGame == 1);
+  }
+}
+
+TEST_F(GameUITest, SwitchStageUIWithNoScreenLeavesPanelsButClearsTheEndPanel) {
+  GlobalController::CurrentStage = StageScreen::Home;
+  ui->SwitchStageUI(false);
+  ui->ShowGameEnd(true);
+  Seconds(0.5f);
+  GlobalController::CurrentStage = StageScreen::None;
+  ui->SwitchStageUI(true);
+  EXPECT_FLOAT_EQ(ui->startUI->alpha, 1);
+  EXPECT_FALSE(ui->resultLabel->ActiveSelf());
+  EXPECT_FLOAT_EQ(ui->resultButtons->alpha, 0);
+  EXPECT_FALSE(Accepts(ui->resultButtons.Get()));
+  Seconds(0.45f);
+  EXPECT_FLOAT_EQ(ui->cover->color.a, 0);
+  EXPECT_FALSE(ui->cover->raycastTarget);
+}
+
+TEST_F(GameUITest, LevelBreakWithoutHidingLeavesTheCoverOpaqueAndCatching) {
+  GlobalController::CurrentStage = StageScreen::InGame;
+  ui->SwitchStageUI(true);
+  Seconds(0.5f);
+  ui->ShowInGameUI(7);
+  EXPECT_EQ(ui->levelCurrent->text, "Level 7");
+  int called = 0;
+  ui->ShowLevelBreak([&] { ++called; }, 0.3f, 0, false);
+  EXPECT_TRUE(ui->cover->raycastTarget);
+  Seconds(0.2f);
+  EXPECT_EQ(called, 0);
+  Seconds(0.15f);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(ui->levelCurrent->text.empty());
+  Seconds(1);
+  EXPECT_FLOAT_EQ(ui->cover->color.a, 1);
+  EXPECT_TRUE(ui->cover->raycastTarget);
+  EXPECT_NEAR(ui->resultCover->transform().LocalScale().x, 6, 1e-4);
+}
+
+TEST_F(GameUITest, LevelBreakWithHidingCallsBackAtOnceThenUncovers) {
+  int called = 0;
+  float alphaAtCall = -1;
+  ui->ShowLevelBreak(
+      [&] {
+        ++called;
+        alphaAtCall = ui->cover->color.a;
+      },
+      0.3f, 0.2f, true);
+  Seconds(0.35f);
+  EXPECT_EQ(called, 1);
+  EXPECT_FLOAT_EQ(alphaAtCall, 1);
+  Seconds(0.15f);  // still inside the 0.2 s delay
+  EXPECT_FLOAT_EQ(ui->cover->color.a, 1);
+  Seconds(0.4f);
+  EXPECT_FLOAT_EQ(ui->cover->color.a, 0);
+  EXPECT_FALSE(ui->cover->raycastTarget);
+}
+
+TEST_F(GameUITest, FailPanelOffersReplayAndSkipWhoseButtonsWaitForTheirFade) {
+  GlobalController::CurrentStage = StageScreen::InGame;
+  ui->SwitchStageUI(false);
+  ui->ShowGameEnd(false);
+  EXPECT_TRUE(ui->btnReplay->ActiveSelf());
+  EXPECT_TRUE(ui->btnNextByAds->ActiveSelf());
+  EXPECT_FALSE(ui->btnNext->ActiveSelf());
+  EXPECT_TRUE(ui->resultLabel->ActiveSelf());
+  EXPECT_FALSE(Accepts(ui->inGameUI.Get()));
+  Frames(9);  // 0.15 s
+  EXPECT_FALSE(Accepts(ui->resultButtons.Get()));
+  Frames(4);
+  EXPECT_TRUE(Accepts(ui->resultButtons.Get()));
+  EXPECT_FLOAT_EQ(ui->resultFail->alpha, 1);
+  EXPECT_FLOAT_EQ(ui->resultWin->alpha, 0);
+  Seconds(0.3f);
+  EXPECT_NEAR(ui->resultCover->transform().LocalScale().x, 1, 1e-4);
+}
+
+TEST_F(GameUITest, WinPanelShowsNextOnlyAndClearingItCoversThenCallsBack) {
+  ui->ShowGameEnd(true);
+  EXPECT_TRUE(ui->btnNext->ActiveSelf());
+  EXPECT_FALSE(ui->btnReplay->ActiveSelf());
+  EXPECT_FALSE(ui->btnNextByAds->ActiveSelf());
+  Seconds(0.3f);
+  ui->cover->color.a = 0;
+  ui->cover->raycastTarget = false;
+  int called = 0;
+  ui->ClearResultScreen([&] { ++called; });
+  EXPECT_FALSE(Accepts(ui->resultButtons.Get()));
+  EXPECT_TRUE(ui->cover->raycastTarget);
+  Seconds(0.45f);
+  EXPECT_EQ(called, 0);
+  Seconds(0.1f);
+  EXPECT_EQ(called, 1);
+  EXPECT_FLOAT_EQ(ui->resultButtons->alpha, 0);
+  EXPECT_NEAR(ui->resultButtons->transform().LocalScale().x, 0, 1e-4);
+}
+
+TEST_F(GameUITest, UpdateCoinCountsInWholeNumbersWithAShortPulse) {
+  int done = 0;
+  ui->UpdateCoin(10, 35, 1, [&] { ++done; });
+  EXPECT_EQ(ui->CoinText(), "10");
+  std::vector<std::string> seen;
+  float maxScale = 0;
+  for (int i = 0; i < 70; ++i) {
+    Frames(1);
+    maxScale = std::max(maxScale, ui->txtCoin->transform().LocalScale().x);
+    if (seen.empty() || seen.back() != ui->CoinText()) seen.push_back(ui->CoinText());
+    EXPECT_EQ(ui->CoinText().find('.'), std::string::npos);
+  }
+  EXPECT_EQ(seen.back(), "35");
+  EXPECT_GT(seen.size(), 10u);
+  EXPECT_NEAR(maxScale, 1.5f, 0.05f);
+  EXPECT_NEAR(ui->txtCoin->transform().LocalScale().x, 1, 1e-4);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(GameUITest, SettingsPanelOpensOnlyWhenItsLastSwitchHasGrown) {
+  ui->ShowSetting();
+  EXPECT_FLOAT_EQ(ui->settingUI->alpha, 1);
+  Seconds(0.25f);
+  EXPECT_EQ(ui->set, 0);
+  EXPECT_FALSE(Accepts(ui->settingUI.Get()));
+  Seconds(0.1f);
+  EXPECT_EQ(ui->set, 2);
+  EXPECT_TRUE(Accepts(ui->settingUI.Get()));
+  ui->ShowSetting();  // open: the same button closes it
+  EXPECT_FLOAT_EQ(ui->settingUI->alpha, 0);
+  Seconds(0.35f);
+  EXPECT_EQ(ui->set, 0);
+  EXPECT_NEAR(ui->btnHaptic->transform().LocalScale().x, 0, 1e-4);
+}
+
+TEST_F(GameUITest, MusicSwitchSilencesTheMusicAndSoundSwitchOnlyTheStoredFlag) {
+  Object* sound = Object::Create("Sound");
+  auto* music = Object::Create("Music", sound)->AddComponent<engine::AudioSource>();
+  music->volume = 1;
+  auto* controller = sound->AddComponent<game::SoundController>();
+  controller->musicSource = music;
+  GlobalController::IsMusicOn = GlobalController::IsSoundOn = true;
+  ui->btnMusic->SetIsOn(true);
+  ui->btnSound->SetIsOn(true);
+
+  ui->btnMusic->OnPointerClick(uitest::Pointer({}, {}));
+  EXPECT_FALSE(GlobalController::IsMusicOn);
+  EXPECT_FLOAT_EQ(music->volume, 0);
+  EXPECT_EQ(engine::Prefs::GetInt("IsMusicOn", -1), 0);
+  EXPECT_FALSE(ui->btnMusic->IsOn());
+
+  ui->btnSound->OnPointerClick(uitest::Pointer({}, {}));
+  EXPECT_FALSE(GlobalController::IsSoundOn);
+  EXPECT_EQ(engine::Prefs::GetInt("IsSoundOn", -1), 0);
+  EXPECT_FLOAT_EQ(music->volume, 0);
+
+  ui->btnHaptic->OnPointerClick(uitest::Pointer({}, {}));
+  EXPECT_EQ(engine::Prefs::GetInt("IsHapticOn", -1), GlobalController::IsHapticOn ? 1 : 0);
+
+  ui->btnMusic->OnPointerClick(uitest::Pointer({}, {}));
+  EXPECT_FLOAT_EQ(music->volume, 1);
+  EXPECT_EQ(engine::Prefs::GetInt("IsMusicOn", -1), 1);
+}
+
+TEST_F(GameUITest, SwitchesShowTheStoredStateAndAreBoundOnce) {
+  GlobalController::IsSoundOn = false;
+  GlobalController::IsMusicOn = true;
+  GlobalController::IsHapticOn = false;
+  Object* second = engine::Assets::Instantiate(engine::Assets::LoadTemplate("UI/GameUI"));
+  auto* ui2 = second->GetComponent<GameUIController>();
+  Frames(1);
+  EXPECT_FALSE(ui2->btnSound->IsOn());
+  EXPECT_TRUE(ui2->btnMusic->IsOn());
+  EXPECT_FALSE(ui2->btnHaptic->IsOn());
+  ui2->OnStart();  // a second start must not bind the handler twice
+  ui2->btnSound->OnPointerClick(uitest::Pointer({}, {}));
+  EXPECT_TRUE(GlobalController::IsSoundOn);
+}
+
+class ShopBadgeTest : public GameUITest {
+ protected:
+  void SetUp() override {
+    GameUITest::SetUp();
+    Object* o = Object::Create("Catalogue");
+    catalogue = o->AddComponent<game::AssetController>();
+    data = Object::Create("Data")->AddComponent<game::DataController>();
+  }
+  static game::ShopItemData Item(int id, game::ItemType type, int price) {
+    game::ShopItemData d;
+    d.ID = id;
+    d.Type = type;
+    d.UCTotal = price;
+    return d;
+  }
+  game::AssetController* catalogue = nullptr;
+  game::DataController* data = nullptr;
+};
+
+TEST_F(ShopBadgeTest, LightsForAnUnlockedSkinNotTakenYetAndGoesOffWhenNoneIsLeft) {
+  catalogue->ListSkinItemData = {Item(0, game::ItemType::Skin, 0), Item(1, game::ItemType::Skin, 0)};
+  catalogue->ListHeadsetItemData = {Item(0, game::ItemType::Weapon, 0)};
+  data->Data.SkinIDs = {0};
+  data->Data.HeadsetIDs = {0};
+  ui->UpdateShopNoti();
+  EXPECT_TRUE(ui->shopNoti->ActiveSelf());
+  data->Data.SkinIDs = {0, 1};
+  ui->UpdateShopNoti();
+  EXPECT_FALSE(ui->shopNoti->ActiveSelf());
+  data->Data.HeadsetIDs = {};
+  ui->UpdateShopNoti();
+  EXPECT_TRUE(ui->shopNoti->ActiveSelf());
+}
+
+}  // namespace
