@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "GameplayFixture.h"
+#include "game/characters/RepositoryController.h"
+#include "game/gameplay/Fail.h"
+#include "game/gameplay/Finish.h"
+
+namespace gameplaytest {
+namespace {
+
+// The contact table: which part of the character touching which trigger ends the attempt.
+TEST_F(GameplayTest, ContactTable) {
+  struct Case {
+    const char* part;  // "core" or "limb"
+    const char* kind;  // "goal" or a lose trigger as "tag/name"
+    bool win, lose, impact;
+  } cases[] = {
+      {"core", "goal", true, false, false},      {"limb", "goal", true, false, false},
+      {"core", "/Spikes", false, true, true},    {"limb", "/Spikes", false, false, false},
+      {"core", "Sea/Sea", false, true, true},    {"core", "Bullet/Shot", false, true, true},
+      {"limb", "/bullet", false, true, false},   {"limb", "Sea/Sea", false, false, false},
+      {"other", "/bullet", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " x " + c.kind);
+    TearDown();
+    SetUp();
+    auto* sounds = engine::Object::Create("Sounds")->AddComponent<CountingSounds>();
+    Build();
+    drawer->IsActive = true;
+    engine::Collider2D* touching = std::string(c.part) == "core"   ? player->colliders[1].Get()
+                                   : std::string(c.part) == "limb" ? player->colliders[3].Get()
+                                                                   : nullptr;
+    engine::Object* stranger = engine::Object::Create("Stone");
+    auto* strangerCollider = stranger->AddComponent<engine::CircleCollider2D>();
+    if (!touching) touching = strangerCollider;
+    if (std::string(c.kind) == "goal") {
+      game::Finish::instance->OnTriggerEnter(*touching);
+    } else {
+      const std::string k = c.kind;
+      engine::Object* hazard = engine::Object::Create(k.substr(k.find('/') + 1));
+      hazard->tag = k.substr(0, k.find('/'));
+      hazard->AddComponent<game::Fail>()->Touch(*touching);
+    }
+    EXPECT_EQ(sounds->fireworks, c.win ? 1 : 0);
+    EXPECT_EQ(gp->isLose, c.lose);
+    EXPECT_EQ(drawer->isEnded, c.win || c.lose);
+    EXPECT_EQ(drawer->eImpact->IsPlaying(), c.impact);
+  }
+}
+
+TEST_F(GameplayTest, TwoLimbsEnteringTheGoalAreBothFrozenAndTheWinCountsOnce) {
+  auto* sounds = engine::Object::Create("Sounds")->AddComponent<CountingSounds>();
+  // The goal right under the hanging character's feet: both legs enter in the same step.
+  Build({-2, 0}, {-2, -1.2f});
+  drawer->IsActive = true;
+  Down(game::GamePlayController::instance->StartPoint() + Vec2{0.5f, 0});
+  for (int i = 0; i < 60 && !drawer->isEnded; ++i) Frames(1);
+  ASSERT_TRUE(drawer->isEnded);
+  Frames(10);
+  EXPECT_EQ(sounds->fireworks, 1);
+  EXPECT_FALSE(gp->isLose);
+  EXPECT_TRUE(player->rigidbody2Ds[4]->freezePositionX && player->rigidbody2Ds[4]->freezePositionY);
+  EXPECT_TRUE(player->rigidbody2Ds[5]->freezePositionX && player->rigidbody2Ds[5]->freezePositionY);
+  for (auto& j : player->physicJoint2Ds)
+    EXPECT_EQ(j->connectedBody.Get(), game::Finish::instance->GetComponent<engine::Rigidbody2D>());
+  // 0.5 s later the character is hidden and the goal shows its end scene.
+  Frames(30);
+  EXPECT_FALSE(player->object().ActiveSelf());
+  EXPECT_TRUE(game::Finish::instance->object().Find("Hearts")->ActiveSelf());
+}
+
+TEST_F(GameplayTest, ALoseTriggerTouchedWhileStillDrawingLosesAndTheGoalThenIgnoresTheCharacter) {
+  auto* sounds = engine::Object::Create("Sounds")->AddComponent<CountingSounds>();
+  // Spikes around the hanging character's torso.
+  Json spikes = Json::array({{{"template", "Shared/Spikes"}, {"name", "Spikes"}, {"position", {-2, 1.2}}}});
+  Build({-2, 0}, {3, -4}, spikes);
+  drawer->IsActive = true;
+  Down(Start() + Vec2{0.5f, 0});
+  for (int i = 0; i < 30 && !drawer->isEnded; ++i) Frames(1);
+  EXPECT_TRUE(gp->isLose);
+  EXPECT_EQ(drawer->countDraw, 1);  // the stroke is still open
+  // Lost: joints off, limbs solid, face "Dead".
+  for (auto& j : player->physicJoint2Ds) EXPECT_FALSE(j->Enabled());
+  EXPECT_FALSE(player->colliders[2]->isTrigger);
+  EXPECT_EQ(player->face->sprite, "Pictures/Faces/Dead.png");
+  game::Finish::instance->OnTriggerEnter(*player->colliders[0]);
+  EXPECT_EQ(sounds->fireworks, 0);
+}
+
+// States of the character through an attempt, up to the path's end.
+TEST_F(GameplayTest, PlayerStatesThroughAnAttempt) {
+  Build();
+  // Start: figure shown, ragdoll kinematic at scale 0, hinges off, fixed joints on the anchor.
+  EXPECT_TRUE(player->spineStickman->object().ActiveSelf());
+  for (auto& b : player->rigidbody2Ds) {
+    EXPECT_EQ(b->bodyType, engine::RigidbodyType2D::Kinematic);
+    EXPECT_EQ(b->transform().LocalScale(), (Vec2{0, 0}));
+  }
+  for (auto& h : player->physicHingeJoint2D) EXPECT_FALSE(h->Enabled());
+  for (auto& j : player->physicJoint2Ds) EXPECT_EQ(j->connectedBody.Get(), anchor->Body());
+  EXPECT_EQ(player->face->sprite, "Pictures/Faces/Normal.png");
+  drawer->IsActive = true;
+  // First press: dynamic ragdoll at scale 1, hinges on, second body's gravity 20.
+  Down(Start() + Vec2{0.5f, 0});
+  for (auto& b : player->rigidbody2Ds) EXPECT_EQ(b->transform().LocalScale(), (Vec2{1, 1}));
+  for (auto& h : player->physicHingeJoint2D) EXPECT_TRUE(h->Enabled());
+  for (auto& j : player->physicJoint2Ds) EXPECT_TRUE(j->Enabled());
+  EXPECT_FALSE(player->spineStickman->object().ActiveSelf());
+  // Path running: limbs are triggers; path ended: fixed joints off, gravity 2.
+  MoveTo(Start() + Vec2{1.5f, 0});
+  Up();
+  EXPECT_TRUE(player->colliders[5]->isTrigger);
+  EXPECT_FLOAT_EQ(player->rigidbody2Ds[1]->gravityScale, 20.0f);
+  for (int i = 0; i < 60 && anchor->isMoving; ++i) Frames(1);
+  for (auto& j : player->physicJoint2Ds) EXPECT_FALSE(j->Enabled());
+  EXPECT_FLOAT_EQ(player->rigidbody2Ds[1]->gravityScale, 2.0f);
+  EXPECT_TRUE(player->colliders[5]->isTrigger);
+}
+
+// The hat shown is the one at the chosen hat's position among the store's hat cells.
+TEST_F(GameplayTest, HatsByPosition) {
+  struct Case {
+    int chosen;
+    int shown;  // -1 = none
+    const char* skin;
+  } cases[] = {{11, 3, "Hat_Toilet"}, {5, 0, "Hat_Cat"}, {6, -1, "default"}, {-1, -1, "default"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    TearDown();
+    SetUp();
+    auto* repo = engine::Object::Create("Repository")->AddComponent<game::RepositoryController>();
+    using game::ItemType, game::UnlockConditions;
+    repo->ListItemInShop = {{5, UnlockConditions::Level, ItemType::Helmet, "", {}},
+                            {6, UnlockConditions::DailyLogin, ItemType::Helmet, "", {}},
+                            {7, UnlockConditions::VideoReward, ItemType::Helmet, "", {}},
+                            {1, UnlockConditions::Level, ItemType::Brush, "", {}},
+                            {9, UnlockConditions::VideoReward, ItemType::Helmet, "", {}},
+                            {11, UnlockConditions::VideoReward, ItemType::Helmet, "", {}}};
+    engine::Prefs::SetInt("OnUseHelmet", c.chosen);
+    Build();
+    for (size_t i = 0; i < player->lsHats.size(); ++i)
+      EXPECT_EQ(player->lsHats[i]->ActiveSelf(), static_cast<int>(i) == c.shown) << i;
+    EXPECT_EQ(player->spineStickman->spine->GetSkeleton()->SkinName(), c.skin);
+  }
+}
+
+TEST_F(GameplayTest, EmotionsPickTheFaceByName) {
+  Build();
+  player->emotions = game::Emotions::Worried;
+  player->SetEmotions(true);
+  EXPECT_EQ(player->face->sprite, "Pictures/Faces/Worried.png");
+  player->SetEmotions(false);
+  EXPECT_EQ(player->face->sprite, "Pictures/Faces/Dead.png");
+  // A name without an entry leaves the face as it is.
+  player->lsEmotions.erase(player->lsEmotions.begin());  // "Normal"
+  player->emotions = game::Emotions::Normal;
+  player->SetEmotions(true);
+  EXPECT_EQ(player->face->sprite, "Pictures/Faces/Dead.png");
+}
+
+}  // namespace
+}  // namespace gameplaytest
