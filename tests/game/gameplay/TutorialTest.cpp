@@ -52,10 +52,10 @@ TEST_F(TutorialTest, AStoppedHandStaysAndPointsCloserThanTheReachDistanceHoldIt)
   Frames(30);
   EXPECT_EQ(stopped->transform().Position(), (Vec2{0, 0}));
   // Starting within 0.1 of its point, the trip ends at once without advancing.
-  game::Tutorial* held = MakeHand({Vec3(0, 5), Vec3(0.05f, 5), Vec3(1, 5)}, {0, 5.05f});
+  game::Tutorial* close = MakeHand({Vec3(0, 5), Vec3(0.05f, 5), Vec3(1, 5)}, {0, 5.05f});
   Frames(30);
-  EXPECT_EQ(held->currentWaypoint, 0);
-  EXPECT_EQ(held->transform().Position(), (Vec2{0, 5.05f}));
+  EXPECT_EQ(close->currentWaypoint, 0);
+  EXPECT_EQ(close->transform().Position(), (Vec2{0, 5.05f}));
 }
 
 }  // namespace
