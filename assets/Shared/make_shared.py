@@ -291,7 +291,9 @@ def tutorial():
         obj("GuideLine", (0, 0), [{"type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": 0.12,
                                    "positions": [[0, 0, 0], [2, 0, 0]], "startColor": "#ffffff99",
                                    "endColor": "#ffffff44", "sortingOrder": 28}]),
-        obj("tutorial", (0, 0), [{"type": "Tutorial", "speed": 4, "minDistance": 0.1,
+        # The hand starts 0.4 right of the first guide point, where each loop puts it: a trip that
+        # starts within 0.1 of its point ends at once, so a hand placed on point 0 would never move.
+        obj("tutorial", (0.4, 0), [{"type": "Tutorial", "speed": 4, "minDistance": 0.1,
                                   "lineRenderer": ref("GuideLine")}], hand),
     ]))
 

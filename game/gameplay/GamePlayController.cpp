@@ -9,6 +9,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
+#include "game/gameplay/HintLine.h"
 #include "game/gameplay/LevelLookup.h"
 #include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
@@ -69,6 +70,9 @@ void GamePlayController::OnStart() {
 }
 
 void GamePlayController::StartActive() {
+  // The hint picture is its own shared template; a level that does not name it gets the one it places.
+  if (!hint)
+    if (HintLine* h = FindInLevel<HintLine>(*this)) hint.Reset(h->GetObject());
   if (DataController::Instance && DataController::Instance->Data.LevelIndex > 2) hasTutorial = false;
   if (hasTutorial) return;
   Hint(false);
