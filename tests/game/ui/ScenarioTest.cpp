@@ -1,0 +1,238 @@
+// The whole loop as a person plays it, headless through the real scenes: boot, Play, the level's
+// solution drawn with the finger, the win panel, Next, a loss and Replay, the settings switches and
+// the next run with the same data folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/Display.h"
+#include "engine/gfx/InputEvent.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/app/GameStatics.h"
+#include "game/app/GlobalController.h"
+#include "game/app/StageController.h"
+#include "game/gameplay/DrawPhysicsLine.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/levels/LevelReplay.h"
+#include "game/levels/LevelSolution.h"
+#include "game/persistence/DataController.h"
+#include "game/ui/GameUIController.h"
+#include "game/ui/UIToggleSpriteSwap.h"
+#include "sdk/Services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Object;
+using engine::Vec2;
+using game::GameUIController;
+using game::GlobalController;
+using game::StageController;
+using game::StageScreen;
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> n{0};
+    dir = fs::path(::testing::TempDir()) /
+          ("skyhook-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+    engine::Assets::ClearCache();
+    sdk::ResetForTests();
+    sdk::SetDataDir(dir);
+  }
+  void TearDown() override {
+    StopRun();
+    sdk::ResetForTests();
+    game::ResetStatics();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // One run of the app on the shared data folder, up to the home screen.
+  void StartRun() {
+    game::ResetStatics();
+    engine::Prefs::ResetForTests();
+    ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
+    engine::Input::ResetForTests();
+    engine::UiSystem::Get().Reset();
+    eng = std::make_unique<engine::Engine>();
+    engine::AppOptions options;
+    options.headless = true;
+    engine::AddEngineModules(*eng, nullptr, options);
+    engine::Screen::SetSize(540, 960);
+    eng->LoadScene("Splash");
+    ASSERT_TRUE(RunUntil([] { return StageController::Instance && GameUIController::Instance; }, 20));
+    Seconds(0.6f);  // the cover fades out
+  }
+  void StopRun() {
+    if (!eng) return;
+    eng.reset();
+    sdk::WaitForTasks();
+    engine::Prefs::Save();
+    engine::Prefs::Close();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) eng->RunFrame(1.0f / 60.0f);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  static void Feed(engine::InputEventType type, Vec2 screen) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = screen;
+    engine::Input::Feed(e);
+  }
+  // A finger tap on the centre of a UI object, as the screen shows it.
+  void Tap(Object* o) {
+    ASSERT_TRUE(o);
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(rt) << o->Path();
+    Vec2 c[4];
+    ASSERT_TRUE(rt->GetPixelCorners(c));
+    const Vec2 centre{(c[0].x + c[2].x) / 2, engine::Screen::height() - (c[0].y + c[2].y) / 2};
+    Feed(engine::InputEventType::PointerDown, centre);
+    Frames(2);
+    Feed(engine::InputEventType::PointerUp, centre);
+    Frames(2);
+  }
+  Object* UiObject(const std::string& path) const {
+    return GameUIController::Instance ? GameUIController::Instance->GetObject()->Find(path) : nullptr;
+  }
+  // Draws the level's own solution with the finger; false when the level carries none.
+  bool DrawSolution() {
+    auto* gp = game::GamePlayController::instance.Get();
+    engine::Camera* cam = engine::Camera::main();
+    game::LevelSolution* solution = gp ? game::LevelSolution::Of(*gp->GetObject()) : nullptr;
+    if (!gp || !cam || !solution || solution->points.empty()) return false;
+    const auto stroke = solution->Stroke(gp->StartPoint());
+    Feed(engine::InputEventType::PointerDown, cam->WorldToScreenPoint(stroke.front()));
+    Frames(1);
+    for (Vec2 p : game::FingerPath(stroke, 0.1f)) {
+      Feed(engine::InputEventType::PointerMove, cam->WorldToScreenPoint(p));
+      Frames(1);
+    }
+    Feed(engine::InputEventType::PointerUp, engine::Input::PointerPosition());
+    Frames(1);
+    return true;
+  }
+  // True once the main scene was loaded again (a new stage controller) and its level is playing.
+  bool PlayingAfterReload(const StageController* before) {
+    if (!RunUntil([before] { return StageController::Instance.Get() != before && Playing(); }, 5))
+      return false;
+    Seconds(0.5f);  // the cover fades out
+    return true;
+  }
+  static bool Playing() {
+    auto* drawer = game::DrawPhysicsLine::instance.Get();
+    return StageController::Instance && drawer && drawer->IsActive && game::GamePlayController::instance;
+  }
+  static bool ButtonsReady() {
+    auto* ui = GameUIController::Instance.Get();
+    return ui && ui->resultButtons && ui->resultButtons->interactable && ui->resultButtons->alpha >= 1;
+  }
+  static int SavedLevel() {
+    return game::DataController::Instance ? game::DataController::Instance->Data.LevelIndex : -1;
+  }
+  static int Coins() {
+    return game::DataController::Instance ? game::DataController::Instance->Data.Coin : -1;
+  }
+
+  fs::path dir;
+  std::unique_ptr<engine::Engine> eng;
+};
+
+TEST_F(ScenarioTest, PlayWinNextLoseReplayAndSettingsThatOutliveTheRun) {
+  StartRun();
+  ASSERT_EQ(GlobalController::CurrentStage, StageScreen::Home);
+  const int coinsBefore = Coins();
+  const int earning = StageController::Instance->earning;
+
+  // Play, then the first level's solution.
+  Tap(UiObject("Canvas/Home/PlaySlot/Play"));
+  ASSERT_TRUE(RunUntil(Playing, 3)) << "the level never allowed drawing";
+  EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 1");
+  if (!DrawSolution()) GTEST_SKIP() << "Level_1 carries no LevelSolution yet";
+  ASSERT_TRUE(RunUntil([] { return StageController::Instance->IsOver; }, 20))
+      << "the solution did not end the level";
+  const float endedAt = engine::Time::time();
+  ASSERT_TRUE(RunUntil(ButtonsReady, 4));
+  const float panelAfter = engine::Time::time() - endedAt;
+  EXPECT_NEAR(panelAfter, 2.5f + 0.2f, 0.1f);  // 2.5 s to the panel, 0.2 s for its buttons to fade in
+  EXPECT_TRUE(GameUIController::Instance->btnNext->ActiveInHierarchy());
+  EXPECT_FALSE(GameUIController::Instance->btnReplay->ActiveInHierarchy());
+  EXPECT_EQ(SavedLevel(), 2);
+
+  const StageController* stage = StageController::Instance.Get();
+  // Next: level 2 plays, coins went up by the level's earning.
+  Tap(UiObject("Canvas/ResultButtons/NextSlot/Next"));
+  ASSERT_TRUE(PlayingAfterReload(stage));
+  EXPECT_EQ(GlobalController::CurrentStage, StageScreen::InGame);
+  EXPECT_EQ(SavedLevel(), 2);
+  EXPECT_EQ(Coins(), coinsBefore + earning);
+  EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 2");
+
+  // A loss, then Replay: the same level again, one replay counted.
+  StageController::Instance->End(false);
+  ASSERT_TRUE(RunUntil(ButtonsReady, 3));
+  EXPECT_TRUE(GameUIController::Instance->btnReplay->ActiveInHierarchy());
+  EXPECT_TRUE(GameUIController::Instance->btnNextByAds->ActiveInHierarchy());
+  EXPECT_FALSE(GameUIController::Instance->btnNext->ActiveInHierarchy());
+  stage = StageController::Instance.Get();
+  Tap(UiObject("Canvas/ResultButtons/ReplaySlot/Replay"));
+  ASSERT_TRUE(PlayingAfterReload(stage));
+  EXPECT_EQ(GlobalController::CurrentLevelIndex, 2);
+  EXPECT_EQ(GlobalController::ReplayCount, 1);
+
+  // Home, settings open, sound and music off.
+  stage = StageController::Instance.Get();
+  Tap(UiObject("Canvas/InGame/HomeButtonSlot/HomeButton"));
+  ASSERT_TRUE(RunUntil(
+      [stage] {
+        return StageController::Instance && StageController::Instance.Get() != stage &&
+               GameUIController::Instance && GameUIController::Instance->startUI->alpha == 1;
+      },
+      5));
+  EXPECT_EQ(GlobalController::CurrentStage, StageScreen::Home);
+  Seconds(0.6f);
+  const bool soundBefore = GlobalController::IsSoundOn, musicBefore = GlobalController::IsMusicOn;
+  Tap(UiObject("Canvas/Home/SettingsButtonSlot/SettingsButton"));
+  Seconds(0.4f);
+  ASSERT_EQ(GameUIController::Instance->set, 2);
+  Tap(UiObject("Canvas/Home/Settings/Panel/Sound"));
+  Tap(UiObject("Canvas/Home/Settings/Panel/Music"));
+  EXPECT_EQ(GlobalController::IsSoundOn, !soundBefore);
+  EXPECT_EQ(GlobalController::IsMusicOn, !musicBefore);
+  StopRun();
+
+  // The next run with the same data folder honours them.
+  StartRun();
+  EXPECT_EQ(GlobalController::IsSoundOn, !soundBefore);
+  EXPECT_EQ(GlobalController::IsMusicOn, !musicBefore);
+  EXPECT_EQ(GameUIController::Instance->btnSound->IsOn(), !soundBefore);
+  EXPECT_EQ(GameUIController::Instance->btnMusic->IsOn(), !musicBefore);
+  EXPECT_EQ(SavedLevel(), 2);
+  EXPECT_EQ(Coins(), coinsBefore + earning);
+}
+
+}  // namespace
