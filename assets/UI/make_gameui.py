@@ -87,11 +87,11 @@ def shadowed(name, pos, size, color, radius, comps, children, anchor=(0.5, 0.5),
 
 
 def button(name, pos, size, color, caption, caption_size, on_press, radius=None, one_time=False, extra=None,
-           anchor=(0.5, 0.5), pivot=(0.5, 0.5), children=None, draw_guard=False):
+           anchor=(0.5, 0.5), pivot=(0.5, 0.5), children=None, draw_guard=False, ink=WHITE):
     comps = [{"type": "UIButton", "onPress": on_press, "IsOneTimeInteractable": one_time}]
     if draw_guard:
         comps.append({"type": "HandleButtonEvent"})
-    kids = [label("Caption", caption, caption_size, (0, 0), size)] + (children or [])
+    kids = [label("Caption", caption, caption_size, (0, 0), size, ink)] + (children or [])
     r = radius if radius is not None else min(size) / 2
     return shadowed(name, pos, size, color, r, comps + (extra or []), kids, anchor, pivot)
 
@@ -105,6 +105,11 @@ def ui(op, arg=None):
 
 
 # ---------------------------------------------------------------- home panel
+def cloud(name, pos, s):
+    puff = lambda n, x, y, r: node(n, (x * s, y * s), [rect((2 * r * s, 2 * r * s)), image("#ffffffd0", r * s, raycast=False)])
+    return node(name, pos, [rect((10, 10))], [puff("A", -90, -10, 70), puff("B", 0, 20, 95), puff("C", 100, -15, 65)])
+
+
 def switch(name, caption, y):
     """A settings switch: a white pill with its name, a state dot and ON / OFF."""
     return node(name, (0, y), [
@@ -120,7 +125,10 @@ def switch(name, caption, y):
 
 
 home = node("Home", (0, 0), [stretch(), group(1, True)], [
-    node("Sun", (330, -330), [rect((520, 520), (0.5, 1)), image("#ffffff22", 260, raycast=False)]),
+    cloud("CloudA", (-330, 30), 0.9),
+    cloud("CloudB", (340, 140), 0.7),
+    node("HillBack", (-260, -880), [rect((1400, 700)), image("#a8d8a0", 350, raycast=False)]),
+    node("HillFront", (330, -960), [rect((1500, 620)), image("#7cc47a", 310, raycast=False)]),
     label("Title", "SKYHOOK", 150, (0, -420), (1000, 200), WHITE, (0.5, 1)),
     label("Tagline", "Draw the path. Save the ragdoll.", 46, (0, -560), (1000, 80), "#e8efff", (0.5, 1)),
     button("Play", (0, -180), (600, 210), ORANGE, "PLAY", 96, flow("StartGame"), radius=105, one_time=True),
@@ -135,16 +143,17 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
            anchor=(0, 1), pivot=(0, 1)),
     node("Settings", (0, 0), [stretch(), group(0, False)], [
         node("Panel", (250, -460), [rect((420, 470), (0, 1), (0.5, 0.5))], [
+            node("Card", (0, 0), [rect((460, 500)), image("#1b2a49d8", 50, raycast=False)]),
             switch("Haptic", "HAPTICS", 140),
             switch("Sound", "SOUND", 0),
             switch("Music", "MUSIC", -140),
         ]),
     ]),
     # Shop (with its badge) and level selector, bottom corners.
-    button("Shop", (90, 260), (230, 230), "#ffffff2a", "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0),
+    button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0), ink=NAVY,
            children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
                label("Mark", "!", 44, (0, 2), (66, 66))])]),
-    button("Levels", (-90, 260), (230, 230), "#ffffff2a", "LEVELS", 44, [], radius=60, anchor=(1, 0),
+    button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, [], radius=60, anchor=(1, 0), ink=NAVY,
            pivot=(1, 0)),
 ])
 
@@ -159,7 +168,6 @@ in_game = node("InGame", (0, 0), [stretch(), group(0, False)], [
            pivot=(0, 1), draw_guard=True),
     node("LeftSide", (140, 0), [rect((220, 220), (0, 0.5))]),
     node("RightSide", (-140, 0), [rect((220, 220), (1, 0.5))]),
-    label("Prompt", "Draw a path from the hook!", 50, (0, 160), (1000, 90), WHITE, (0.5, 0), (0.5, 0.5)),
 ])
 
 # ---------------------------------------------------------------- end panel
