@@ -40,6 +40,7 @@ uint64_t Fnv1a(uint64_t hash, std::span<const unsigned char> bytes) {
 uint64_t HashBodies(const engine::Object& root) {
   uint64_t hash = kFnvOffset;
   for (engine::Rigidbody2D* body : root.GetComponentsInChildren<engine::Rigidbody2D>(true)) {
+    if (body->bodyType != engine::RigidbodyType2D::Dynamic) continue;
     const engine::Transform& t = body->GetObject()->transform;
     const engine::Vec2 p = t.Position();
     const float values[3] = {p.x, p.y, t.Rotation()};

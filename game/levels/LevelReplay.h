@@ -16,10 +16,12 @@ namespace game {
 // that repeat the previous one are skipped. `stepPerFrame` <= 0 gives the corners only.
 std::vector<engine::Vec2> FingerPath(std::span<const engine::Vec2> stroke, float stepPerFrame);
 
-// FNV-1a (64 bit) over the bits of the world x, y and rotation of the object of every Rigidbody2D
-// under `root` (the physics writes each body's pose there after every step), the root included, in tree
-// order, inactive objects included. Equal states give equal hashes on the same build; any change of a body's
-// pose by one bit changes it.
+// FNV-1a (64 bit) over the bits of the world x, y and rotation of the object of every dynamic
+// Rigidbody2D under `root` (the physics writes each body's pose there after every step), the root
+// included, in tree order, inactive objects included. Kinematic and static bodies are left out: they
+// go where game code puts them (the anchor's flight away even turns at random), so they say nothing
+// about the physics. Equal states give equal hashes on the same build; any change of a dynamic
+// body's pose by one bit changes it.
 uint64_t HashBodies(const engine::Object& root);
 
 // The 64-bit FNV-1a step over `bytes`, continuing from `hash`.

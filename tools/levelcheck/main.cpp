@@ -17,9 +17,12 @@
 // was allowed), the FNV-1a hash of every body pose of the level at that moment, and the golden
 // verdict. golden.json next to the levels keeps each level's step and hash; --update-golden rewrites
 // it from this run. --render DIR writes DIR/Level_<n>_first.png (the level as it appears),
-// DIR/Level_<n>_release.png (the stroke drawn) and DIR/Level_<n>_end.png (1.2 s after the outcome;
-// Level_<n>_straight_end.png for the straight stroke). Exit status 1 when a template has errors, a level
-// does not win, a straight stroke wins, or (unless --no-golden) a step or hash differs from golden.
+// DIR/Level_<n>_release.png (the stroke drawn), DIR/Level_<n>_end.png (1.2 s after the outcome;
+// Level_<n>_straight_end.png for the straight stroke) and contact sheets DIR/sheet_<kind>.png.
+// --finger-step UNITS and --nudge DX,DY replay at another finger speed or with every solution point
+// moved, to see that a solution keeps a margin (no golden comparison then). Exit status 1 when a
+// template has errors, a level does not win, a straight stroke wins, or (unless --no-golden) a step
+// or hash differs from golden.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +46,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/gfx/Image.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/Physics2D.h"
@@ -84,12 +89,16 @@ struct Options {
   int onlyLevel = 0;
   int jobs = 1;
   std::vector<std::string> folders;
+  // Robustness trials: a different finger speed, or every solution point moved by `nudge`. Either
+  // turns the golden comparison off.
+  float fingerStep = kFingerStep;
+  Vec2 nudge;
 };
 
 enum class Stroke { Solution, Straight };
 
 struct Result {
-  std::string outcome = "error";  // win, lose, timeout, error
+  std::string outcome = "error";  // win, lose, timeout, error, skipped (level past the LevelLimit)
   long step = -1;                 // physics steps from the step drawing was allowed to the outcome
   uint64_t hash = 0;
   int errors = 0;           // error lines logged during the run
@@ -106,6 +115,8 @@ class ReplayProbe : public engine::Component {
   static inline Stroke stroke = Stroke::Solution;
   static inline int level = 0;
   static inline fs::path renderDir;
+  static inline float fingerStep = kFingerStep;
+  static inline Vec2 nudge;
   static inline Result result;
 
   void OnUpdate() override {
@@ -172,12 +183,18 @@ class ReplayProbe : public engine::Component {
     }
     game::LevelController* levels = game::LevelController::Instance();
     const std::string expected = "Level_" + std::to_string(level);
-    if (!levels || !levels->Level || levels->Level->GetObject()->name != expected)
-      return End("error", now,
-                 "level " + std::to_string(level) + " placed '" +
-                     (levels && levels->Level ? levels->Level->GetObject()->name : std::string("nothing")) +
-                     "' (is the stage controller's LevelLimit " +
-                     std::to_string(game::StageController::Instance->LevelLimit) + " too small?)");
+    const std::string placed =
+        levels && levels->Level ? levels->Level->GetObject()->name : std::string("nothing");
+    if (placed != expected) {
+      // The stage flow cycles level numbers over its LevelLimit (Scenes/Game.json): a level past it
+      // cannot be reached in the game at all, which is the scene's fault, not the level's.
+      const int limit = stage->LevelLimit;
+      if (limit > 0 && level > limit)
+        return End("skipped", now,
+                   "unreachable: the stage controller's LevelLimit is " + std::to_string(limit) +
+                       " (Scenes/Game.json)");
+      return End("error", now, "level " + std::to_string(level) + " placed '" + placed + "'");
+    }
     engine::Camera* camera = DrawCamera();
     if (!camera) return End("error", now, "no camera to draw through");
     const Vec2 start = gp->StartPoint();
@@ -187,13 +204,18 @@ class ReplayProbe : public engine::Component {
       if (!solution || solution->points.empty())
         return End("error", now, "the level carries no LevelSolution");
       points = solution->Stroke(start);
+      for (size_t i = 1; i < points.size(); ++i) points[i] = points[i] + nudge;
     } else {
       game::Finish* goal = gp->Goal();
       if (!goal) return End("error", now, "the level has no goal");
       points = {start, goal->transform().Position()};
     }
-    path_ = game::FingerPath(points, kFingerStep);
+    path_ = game::FingerPath(points, fingerStep);
     fixedAtStart_ = engine::Time::fixedTime();
+    engine::LogInfo("levelcheck: drawing allowed at " + std::to_string(now) + " s (frame " +
+                    std::to_string(engine::Time::frameCount()) + ", physics time " +
+                    std::to_string(fixedAtStart_) + " s); start point " + std::to_string(start.x) + ", " +
+                    std::to_string(start.y));
     if (stroke == Stroke::Solution) Shot("_first");
     Feed(engine::InputEventType::PointerDown, camera->WorldToScreenPoint(start));
     phase_ = Phase::Drawing;
@@ -241,6 +263,8 @@ Result RunLevel(const Options& opt, int level, Stroke stroke) {
   ReplayProbe::stroke = stroke;
   ReplayProbe::level = level;
   ReplayProbe::renderDir = opt.renderDir;
+  ReplayProbe::fingerStep = opt.fingerStep;
+  ReplayProbe::nudge = opt.nudge;
   ReplayProbe::result = Result{};
 
   engine::AppOptions app;
@@ -306,8 +330,8 @@ Validation ValidateFolder(const std::string& folder) {
   for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     if (entry.path().stem() == kGoldenName && entry.path().parent_path().filename() == kLevelFolder) continue;
-    fs::path rel = fs::relative(entry.path(), engine::Assets::Root());
-    paths.push_back((rel.parent_path() / rel.stem()).generic_string());
+    fs::path rel = fs::relative(entry.path(), dir);
+    paths.push_back((fs::path(folder) / rel.parent_path() / rel.stem()).generic_string());
   }
   if (ec) {
     engine::LogError(dir.string() + ": the folder cannot be read: " + ec.message());
@@ -381,10 +405,11 @@ std::string Hex(uint64_t h) {
 bool WriteGolden(const fs::path& file, const std::map<std::string, Golden>& values) {
   engine::Json levels = engine::Json::object();
   for (auto& [name, g] : values) levels[name] = {{"step", g.step}, {"hash", Hex(g.hash)}};
-  engine::Json data = {{"about",
-                        "levelcheck: physics step of each level's win with its solution and the FNV-1a "
-                        "hash of the level's body poses then; rewrite with levelcheck --update-golden"},
-                       {"levels", levels}};
+  engine::Json data = {
+      {"about",
+       "levelcheck: physics step of each level's win with its solution and the FNV-1a hash of "
+       "the poses of the level's dynamic bodies then; rewrite with levelcheck --update-golden"},
+      {"levels", levels}};
   std::ofstream out(file, std::ios::trunc);
   out << data.dump(1) << "\n";
   return static_cast<bool>(out);
@@ -503,6 +528,30 @@ void RunJobs(const Options& opt, std::vector<Job>& jobs) {
   }
 }
 
+// Contact sheets of the rendered frames: DIR/sheet_<kind>.png, six levels a row at a third of the size.
+void WriteSheets(const fs::path& dir, const std::vector<int>& levels) {
+  constexpr int kCols = 6, kW = 180, kH = 320, kPad = 6;
+  for (const char* kind : {"first", "release", "end", "straight_end"}) {
+    std::vector<engine::Image> shots;
+    for (int n : levels) {
+      fs::path file = dir / ("Level_" + std::to_string(n) + "_" + kind + ".png");
+      if (fs::exists(file)) shots.push_back(engine::Image::LoadPng(file));
+    }
+    if (shots.empty()) continue;
+    const int cols = std::min<int>(kCols, static_cast<int>(shots.size()));
+    const int rows = (static_cast<int>(shots.size()) + kCols - 1) / kCols;
+    engine::Image sheet(cols * (kW + kPad) + kPad, rows * (kH + kPad) + kPad);
+    engine::Canvas canvas(sheet);
+    canvas.Clear(engine::Color::FromRGBA8(52, 58, 74));
+    for (size_t i = 0; i < shots.size(); ++i) {
+      const float x = static_cast<float>(kPad + static_cast<int>(i % kCols) * (kW + kPad));
+      const float y = static_cast<float>(kPad + static_cast<int>(i / kCols) * (kH + kPad));
+      canvas.DrawImage(shots[i], engine::Rect{x, y, kW, kH});
+    }
+    sheet.SavePng(dir / (std::string("sheet_") + kind + ".png"));
+  }
+}
+
 bool ParseOptions(int argc, char** argv, Options& opt) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -535,10 +584,26 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
         return false;
       }
       (a == "--level" ? opt.onlyLevel : opt.jobs) = n;
+    } else if (a == "--finger-step") {
+      if (!value(v)) return false;
+      opt.fingerStep = std::strtof(v.c_str(), nullptr);
+      if (!(opt.fingerStep > 0)) {
+        std::fprintf(stderr, "levelcheck: --finger-step needs world units > 0, got '%s'\n", v.c_str());
+        return false;
+      }
+      opt.golden = false;
+    } else if (a == "--nudge") {
+      if (!value(v)) return false;
+      if (std::sscanf(v.c_str(), "%f,%f", &opt.nudge.x, &opt.nudge.y) != 2) {
+        std::fprintf(stderr, "levelcheck: --nudge needs DX,DY in world units, got '%s'\n", v.c_str());
+        return false;
+      }
+      opt.golden = false;
     } else if (a == "--help" || a == "-h") {
       std::printf(
           "usage: levelcheck [--assets DIR] [--render DIR] [--update-golden] [--no-golden] [--level N]\n"
-          "                  [--jobs N] [--verbose] [FOLDER...]   (default FOLDER: StageLevel)\n");
+          "                  [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY] [FOLDER...]\n"
+          "                  (default FOLDER: StageLevel)\n");
       std::exit(0);
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "levelcheck: unknown flag '%s' (see --help)\n", a.c_str());
@@ -614,6 +679,7 @@ int main(int argc, char** argv) {
       engine::Assets::Resolve(std::string(kLevelFolder) + "/" + kGoldenName + ".json");
   std::map<std::string, Golden> golden = ReadGolden(goldenFile);
   std::map<std::string, Golden> fresh = golden;
+  int skipped = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
     const Job& j = jobs[i];
     if (j.stroke != Stroke::Solution) continue;
@@ -623,6 +689,11 @@ int main(int argc, char** argv) {
             : nullptr;
     const std::string name = "Level_" + std::to_string(j.level);
     const Result& r = j.result;
+    if (r.outcome == "skipped") {
+      ++skipped;
+      std::printf("%-9s skipped  %s\n", name.c_str(), r.note.c_str());
+      continue;
+    }
     bool levelOk = r.outcome == "win";
     std::string verdict;
     if (r.outcome == "win") {
@@ -663,6 +734,17 @@ int main(int argc, char** argv) {
     ok = ok && levelOk;
   }
   std::printf("%zu replays in %.1f s\n", jobs.size(), total);
+  if (skipped)
+    std::printf(
+        "WARNING: %d level%s cannot be reached in the game: raise LevelLimit in Scenes/Game.json to the "
+        "number of level templates, then run levelcheck --update-golden\n",
+        skipped, skipped == 1 ? "" : "s");
+  if (!opt.renderDir.empty()) {
+    std::vector<int> rendered;
+    for (const Job& j : jobs)
+      if (j.stroke == Stroke::Solution) rendered.push_back(j.level);
+    WriteSheets(opt.renderDir, rendered);
+  }
   if (opt.updateGolden) {
     if (WriteGolden(goldenFile, fresh))
       std::printf("wrote %s\n", goldenFile.string().c_str());

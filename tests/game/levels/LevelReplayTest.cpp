@@ -69,17 +69,20 @@ TEST(LevelSolutionTest, StrokeBeginsAtTheStartPointAndFindsTheLevelsSolutionFrom
   EXPECT_EQ(game::LevelSolution::Of(*engine::Object::Create("Elsewhere")), nullptr);
 }
 
-TEST(HashBodiesTest, FollowsEveryBodyPoseAndTheirOrder) {
+TEST(HashBodiesTest, FollowsEveryDynamicBodyPoseAndTheirOrder) {
   engine::Engine eng;
   engine::Object* root = engine::Object::Create("Level");
   engine::Object* a = engine::Object::Create("A", root);
   engine::Object* b = engine::Object::Create("B", root);
-  a->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
-  b->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+  engine::Object* carried = engine::Object::Create("Kinematic", root);
+  a->AddComponent<engine::Rigidbody2D>();
+  b->AddComponent<engine::Rigidbody2D>();
+  carried->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
   a->transform.SetPosition({1, 2});
   b->transform.SetPosition({3, 4});
   const uint64_t base = game::HashBodies(*root);
-  EXPECT_EQ(game::HashBodies(*root), base);
+  carried->transform.SetPosition({7, 7});
+  EXPECT_EQ(game::HashBodies(*root), base) << "kinematic bodies do not count";
 
   b->transform.SetRotation(std::nextafter(0.0f, 1.0f));
   EXPECT_NE(game::HashBodies(*root), base) << "one bit of a rotation";
