@@ -9,6 +9,7 @@
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/LevelLookup.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/ui/GameUIController.h"
 
 namespace game {
 
@@ -126,6 +127,7 @@ void DrawPhysicsLine::AddPoint(Vec2 p) {
   engine::LineRenderer* lr = lineRenderer.Get();
   if (!lr) return;
   if (lr->positionCount() > kMaxLinePositions - 1) return;
+  if (GameUIController* ui = GameUIController::Instance.Get()) ui->InGameUI(0);
   if (SoundManager::instance) SoundManager::instance->Drawing();
   lr->widthMultiplier = 0.2f;
   lr->widthCurve = engine::AnimationCurve{{{1.0f, 1.0f}}};
