@@ -333,13 +333,13 @@ def level_11():
 
 
 def level_12():
-    left = [(-5.5, 2.0), (-3.0, 1.9)]
+    left = [(-5.5, 1.2), (-3.0, 1.1)]
     island = [(1.4, -3.6), (2.0, -3.4), (3.6, -3.4), (4.2, -3.7)]
     pillar = [(-0.9, -6.6), (-0.9, -1.4), (0.1, -1.4), (0.1, -6.6)]
-    level(12, player=(-3.9, height_at(left, -3.9)), goal=(2.8, height_at(island, 2.8)),
+    level(12, player=(-3.7, height_at(left, -3.7)), goal=(2.8, height_at(island, 2.8)),
           solution=[(-2.9, 0.2), (-1.8, 0.2), (-0.4, 2.4), (1.2, 2.6), (2.8, -0.6)],
           terrain=[block("CliffL", left), block("Island", island, bottom=-6.8), rock_wall("Pillar", pillar)],
-          hazards=[sea(), spikes("PillarSpikes", -0.4, -1.4, 1.0), no_draw("NoDrawHigh", -1.6, 5.4, 3.4, 4.2),
+          hazards=[sea(), spikes("PillarSpikes", -0.4, -1.4, 1.0), no_draw("NoDrawHigh", -1.4, 4.6, 3.2, 3.0),
                    no_draw("NoDrawLow", -2.1, -3.6, 1.2, 5.0)],
           decor=dress(left, [-5.0, -3.5], 21) + dress(island, [1.8, 3.9], 22))
 

@@ -737,7 +737,7 @@ int main(int argc, char** argv) {
   if (skipped)
     std::printf(
         "WARNING: %d level%s cannot be reached in the game: raise LevelLimit in Scenes/Game.json to the "
-        "number of level templates, then run levelcheck --update-golden\n",
+        "number of level templates (golden.json may already hold their values)\n",
         skipped, skipped == 1 ? "" : "s");
   if (!opt.renderDir.empty()) {
     std::vector<int> rendered;
