@@ -146,11 +146,6 @@ def sky(seed, hills=True):
 
 # ---- shared pieces ----
 
-def camera(size=8.0, y=0.0):
-    return obj("Camera", (0, y), [{"type": "Camera", "orthographicSize": size, "backgroundColor": SKY_BOTTOM}],
-               tag="MainCamera", z=-10)
-
-
 def sea(top=-6.5, depth=3.0):
     return {"template": "Shared/Sea", "name": "Sea", "position": pt((0, top - depth / 2)), "scale": [14, depth]}
 
@@ -170,8 +165,8 @@ def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=
     gameplay = {"template": "Shared/GamePlay", "name": "GamePlay",
                 "overrides": {"": {"components": [{"type": "GamePlayController", "index": 0,
                                                    "hasTutorial": tutorial, "hint": {"ref": "Hint"}}]}}}
+    # The main scene's camera frames every level (orthographic size 8 at the design ratio).
     children = [
-        camera(),
         sky(seed if seed is not None else n),
         obj("Terrain", (0, 0), [], list(terrain)),
         obj("Decor", (0, 0), [], list(decor)),

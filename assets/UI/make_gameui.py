@@ -293,9 +293,9 @@ camera = node("MainCamera", (0, 0), [
      "followScript": ref("", "TransformFollow"), "camEndSize": 0},
     {"type": "TransformFollow", "FollowAxis": "XY", "Stickiness": 0.5},
 ], [
-    node("GameCamera", (0, 0), [{"type": "Camera", "orthographicSize": 9.6, "backgroundColor": "#8fc9ec",
+    node("GameCamera", (0, 0), [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#8fc9ec",
                                  "fieldOfView": 40, "depth": 0}], tag="MainCamera"),
-    node("UICamera", (0, 0), [{"type": "Camera", "orthographicSize": 9.6, "cullingMask": 0, "depth": 1}]),
+    node("UICamera", (0, 0), [{"type": "Camera", "orthographicSize": 8, "cullingMask": 0, "depth": 1}]),
 ])
 
 
