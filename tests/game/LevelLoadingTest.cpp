@@ -103,3 +103,20 @@ TEST_F(LevelLoadingTest, RandomSpecialLevelSkipsPlayedOnesAndEndsAtMinusOne) {
 
 }  // namespace
 }  // namespace gametest
+
+namespace gametest {
+namespace {
+// The shipped level folder holds exactly the twelve level templates: the replay tool's golden
+// values beside them must not count as a level.
+TEST(ShippedLevels, FolderCountsTwelveTemplates) {
+  const std::filesystem::path oldRoot = engine::Assets::Root();
+  engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+  {
+    engine::Engine eng;
+    auto* levels = engine::Object::Create("LevelController")->AddComponent<game::LevelController>();
+    EXPECT_EQ(levels->GetLevelsCount(game::LevelType::Main), 12);
+  }
+  engine::Assets::SetRoot(oldRoot);
+}
+}  // namespace
+}  // namespace gametest

@@ -15,7 +15,7 @@
 //
 // One line per level: outcome, the physics step of the win (counted from the step in which drawing
 // was allowed), the FNV-1a hash of every body pose of the level at that moment, and the golden
-// verdict. golden.json next to the levels keeps each level's step and hash; --update-golden rewrites
+// verdict. levelcheck.golden next to the levels keeps each level's step and hash; --update-golden rewrites
 // it from this run. --render DIR writes DIR/Level_<n>_first.png (the level as it appears),
 // DIR/Level_<n>_release.png (the stroke drawn), DIR/Level_<n>_end.png (1.2 s after the outcome;
 // Level_<n>_straight_end.png for the straight stroke) and contact sheets DIR/sheet_<kind>.png.
@@ -73,7 +73,8 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kLevelFolder = "StageLevel";
-constexpr const char* kGoldenName = "golden";
+// Not a .json file, so the game never takes it for a level template.
+constexpr const char* kGoldenFile = "levelcheck.golden";
 constexpr float kFingerStep = 0.25f;      // world units per frame
 constexpr float kBootTimeout = 30.0f;     // game seconds until drawing must be allowed
 constexpr float kOutcomeTimeout = 15.0f;  // game seconds after the release
@@ -329,7 +330,6 @@ Validation ValidateFolder(const std::string& folder) {
   std::error_code ec;
   for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    if (entry.path().stem() == kGoldenName && entry.path().parent_path().filename() == kLevelFolder) continue;
     fs::path rel = fs::relative(entry.path(), dir);
     paths.push_back((fs::path(folder) / rel.parent_path() / rel.stem()).generic_string());
   }
@@ -676,7 +676,7 @@ int main(int argc, char** argv) {
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
   const fs::path goldenFile =
-      engine::Assets::Resolve(std::string(kLevelFolder) + "/" + kGoldenName + ".json");
+      engine::Assets::Resolve(std::string(kLevelFolder) + "/" + kGoldenFile);
   std::map<std::string, Golden> golden = ReadGolden(goldenFile);
   std::map<std::string, Golden> fresh = golden;
   int skipped = 0;
@@ -737,7 +737,7 @@ int main(int argc, char** argv) {
   if (skipped)
     std::printf(
         "WARNING: %d level%s cannot be reached in the game: raise LevelLimit in Scenes/Game.json to the "
-        "number of level templates (golden.json may already hold their values)\n",
+        "number of level templates (levelcheck.golden may already hold their values)\n",
         skipped, skipped == 1 ? "" : "s");
   if (!opt.renderDir.empty()) {
     std::vector<int> rendered;
