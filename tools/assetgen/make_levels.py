@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level templates assets/StageLevel/Level_1.json .. Level_12.json.
 
-Run from anywhere: python3 assets/StageLevel/make_levels.py, then build/levelcheck --render DIR to
+Run from anywhere: python3 tools/assetgen/make_levels.py, then build/levelcheck --render DIR to
 look at them and build/levelcheck --update-golden when a change is meant.
 
 Each level is described below in world units (the camera shows x -4.5..4.5 and y -8..8 around the
@@ -15,7 +15,8 @@ import math
 import os
 import random
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+import scenegen
+from scenegen import shape, write_json
 
 # Calm palette.
 SKY_TOP = "#a9d6e5"
@@ -46,18 +47,7 @@ def pt(p):
 
 
 def obj(name, pos=(0, 0), components=None, children=None, **kw):
-    o = {"name": name, "position": pt(pos)}
-    o.update(kw)
-    o["components"] = components or []
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, color, order, **kw):
-    c = {"type": "ShapeRenderer", "shape": kind, "fillColor": color, "sortingOrder": order}
-    c.update(kw)
-    return c
+    return scenegen.obj(name, pos, components, children, digits=3, **kw)
 
 
 def poly(points, color, order, **kw):
@@ -187,9 +177,7 @@ def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=
             "components": [{"type": "SingleLevelController"},
                            {"type": "LevelSolution", "points": [pt(p) for p in solution]}],
             "children": children}
-    with open(os.path.join(HERE, "Level_%d.json" % n), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json("StageLevel/Level_%d.json" % n, data)
 
 
 def dress(top, xs, seed):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the shared level templates (assets/Shared/*.json) that every level places.
 
-Run from anywhere: python3 assets/Shared/make_shared.py. The ragdoll's hats and the art of the
+Run from anywhere: python3 tools/assetgen/make_shared.py. The ragdoll's hats and the art of the
 anchor, goal, sea, spikes and no-draw zone are flat shapes in the game's palette; the hat shapes
 come from the hat skins of assets/skeletons/player.json so both forms of the character wear the
 same hat. Layers: 0 terrain, 1 hazards, 3 no-draw zones, 8 the player's bodies, 9 the anchor.
@@ -10,8 +10,11 @@ import json
 import math
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(HERE)
+import scenegen
+
+from scenegen import ASSETS, ref, shape, write_json
+
+HERE = os.path.join(ASSETS, "Shared")
 
 INK = "#343a4a"
 SKIN = "#fff8ee"
@@ -23,26 +26,8 @@ BRUSHES = [("Blue", "#3a86ff"), ("Green", "#2a9d8f"), ("Red", "#e63946"), ("Yell
            ("Purple", "#8e6bd8"), ("Pink", "#ef6fa8")]
 
 
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
-
-
 def obj(name, pos=(0, 0), components=None, children=None, **kw):
-    o = {"name": name, "position": [round(pos[0], 4), round(pos[1], 4)]}
-    o.update(kw)
-    o["components"] = components or []
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, color, order, **kw):
-    c = {"type": "ShapeRenderer", "shape": kind, "fillColor": color, "sortingOrder": order}
-    c.update(kw)
-    return c
+    return scenegen.obj(name, pos, components, children, digits=4, **kw)
 
 
 def ellipse(cx, cy, rx, ry, n=28):
@@ -55,11 +40,7 @@ def capsule_art(length, width, color, order):
 
 
 def write(path, data):
-    full = os.path.join(HERE, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join("Shared", path + ".json"), data)
 
 
 # ---------------------------------------------------------------- player

@@ -2,15 +2,15 @@
 """Writes the main scene's interface template (assets/UI/GameUI.json) and the camera rig
 (assets/Camera/MainCamera.json).
 
-Run from anywhere: python3 assets/UI/make_gameui.py. Everything is flat art: rounded shapes and
+Run from anywhere: python3 tools/assetgen/make_gameui.py. Everything is flat art: rounded shapes and
 DejaVu glyphs on a 1080 x 1920 design canvas, in the game's calm palette. Buttons of the stage flow
 call StageFlowButtons on the template root, so the template needs no reference outside itself.
 """
 import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(HERE)
+import scenegen
+from scenegen import ref, write_json
 
 BOLD = "fonts/DejaVuSans-Bold.ttf"
 NAVY = "#1b2a49"
@@ -25,13 +25,6 @@ PURPLE = "#8e6bd8"
 RED = "#e63946"
 GREY = "#c9ceda"
 SHADOW = "#00000040"
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
@@ -59,12 +52,7 @@ def group(alpha=1.0, accepts=True):
 
 
 def node(name, pos=(0, 0), components=None, children=None, **kw):
-    o = {"name": name, "position": [pos[0], pos[1]]}
-    o.update(kw)
-    o["components"] = components or []
-    if children:
-        o["children"] = children
-    return o
+    return scenegen.obj(name, pos, components, children, **kw)
 
 
 def call(target, component, operation, argument=None):
@@ -299,13 +287,5 @@ camera = node("MainCamera", (0, 0), [
 ])
 
 
-def write(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-write("UI/GameUI.json", game_ui)
-write("Camera/MainCamera.json", camera)
+write_json("UI/GameUI.json", game_ui)
+write_json("Camera/MainCamera.json", camera)

@@ -11,8 +11,9 @@ import os
 import struct
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(HERE)
+from scenegen import ASSETS
+
+HERE = os.path.join(ASSETS, "Pictures")
 SIZE = 96           # pixels per side
 SPAN = 0.63         # world units per side
 CENTER = (0.0, 0.36)  # head centre in the head bone's space
