@@ -65,9 +65,22 @@ def height_at(top, x):
 
 # ---- terrain ----
 
-def block(name, top, bottom=-9.0, under=None):
+# The camera glides to 3 units below the goal when a level ends, so the ground, sky and sea reach
+# well past the play area on every side.
+WORLD_EDGE = 12.0
+WORLD_BOTTOM = -18.0
+
+
+def block(name, top, bottom=WORLD_BOTTOM, under=None):
     """A terrain block: `top` outline left to right; the bottom is flat at `bottom`, or follows the
-    outline `under` (left to right) for floating pieces."""
+    outline `under` (left to right) for floating pieces. Ground blocks that reach the screen's edge
+    run on flat to the world's edge."""
+    if not under:
+        top = list(top)
+        if top[0][0] <= -5.9:
+            top.insert(0, (-WORLD_EDGE, top[0][1]))
+        if top[-1][0] >= 5.9:
+            top.append((WORLD_EDGE, top[-1][1]))
     base = list(reversed(under)) if under else [(top[-1][0], bottom), (top[0][0], bottom)]
     outline = list(top) + base
     cap = list(top) + [(x, y - GRASS_DEPTH) for x, y in reversed(top)]
@@ -124,20 +137,25 @@ def sky(seed, hills=True):
     for i in range(n):
         t = i / (n - 1)
         c = "#%02x%02x%02x" % tuple(round(a + (b - a) * t) for a, b in zip(top, bot))
-        bands.append(obj("Band%d" % i, (0, 8 - 16 * (i + 0.5) / n), [shape("Box", c, -100, size=[12, 16 / n + 0.05])]))
+        bands.append(obj("Band%d" % i, (0, 8 - 16 * (i + 0.5) / n), [shape("Box", c, -100, size=[2 * WORLD_EDGE, 16 / n + 0.05])]))
+    # Plain sky above and below the gradient, for the end-of-level glide.
+    bands.append(obj("SkyAbove", (0, 11), [shape("Box", SKY_TOP, -100, size=[2 * WORLD_EDGE, 6.05])]))
+    bands.append(obj("SkyBelow", (0, -13), [shape("Box", SKY_BOTTOM, -100, size=[2 * WORLD_EDGE, 10.05])]))
     kids = bands + [obj("Sun", (2.9, 6.0), [shape("Circle", SUN, -90, radius=0.8)])]
     for i in range(3):
         kids.append(cloud("Cloud%d" % i, rnd.uniform(-3.8, 3.8), rnd.uniform(2.5, 6.8), rnd.uniform(0.7, 1.1)))
     if hills:
-        far = [(-6, -2.5)] + [(x, -1.2 + 0.6 * math.sin(x * 0.9 + seed)) for x in [i * 0.5 - 6 for i in range(25)]] + [(6, -2.5)]
-        kids.append(obj("FarHills", (0, 0), [poly(far + [(6, -9), (-6, -9)], FAR_HILL, -50)]))
+        xs = [i * 0.5 - WORLD_EDGE for i in range(int(4 * WORLD_EDGE) + 1)]
+        far = [(x, -1.2 + 0.6 * math.sin(x * 0.9 + seed)) for x in xs]
+        kids.append(obj("FarHills", (0, 0), [poly(far + [(WORLD_EDGE, WORLD_BOTTOM), (-WORLD_EDGE, WORLD_BOTTOM)], FAR_HILL, -50)]))
     return obj("Backdrop", (0, 0), [], kids)
 
 
 # ---- shared pieces ----
 
-def sea(top=-6.5, depth=3.0):
-    return {"template": "Shared/Sea", "name": "Sea", "position": pt((0, top - depth / 2)), "scale": [14, depth]}
+def sea(top=-6.5):
+    depth = top - WORLD_BOTTOM
+    return {"template": "Shared/Sea", "name": "Sea", "position": pt((0, top - depth / 2)), "scale": [2 * WORLD_EDGE, depth]}
 
 
 def spikes(name, x, y, width, rotation=0, height=1.0):
