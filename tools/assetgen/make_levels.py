@@ -77,9 +77,9 @@ def block(name, top, bottom=WORLD_BOTTOM, under=None):
     run on flat to the world's edge."""
     if not under:
         top = list(top)
-        if top[0][0] <= -5.9:
+        if top[0][0] <= -5.4:
             top.insert(0, (-WORLD_EDGE, top[0][1]))
-        if top[-1][0] >= 5.9:
+        if top[-1][0] >= 5.4:
             top.append((WORLD_EDGE, top[-1][1]))
     base = list(reversed(under)) if under else [(top[-1][0], bottom), (top[0][0], bottom)]
     outline = list(top) + base
