@@ -88,6 +88,7 @@ void Engine::Shutdown() {
 }
 
 void Engine::RegisterComponent(Component* c) {
+  InvalidateLookups();
   c->liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(c);
 }
@@ -221,14 +222,17 @@ void Engine::RunFrame(float realDelta) {
 }
 
 void Engine::RequestDestroy(Object* o) {
+  InvalidateLookups();
   destroyObjects_.push_back(o);  // always at the end of the current (or next) frame
 }
 void Engine::RequestDestroy(Component* c) {
+  InvalidateLookups();
   destroyComponents_.push_back(c);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
+  InvalidateLookups();
   if (c->enabledHookState_) {
     c->enabledHookState_ = false;
     Guard(c, "OnDisable", [&] { c->OnDisable(); });

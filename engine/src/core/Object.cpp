@@ -126,6 +126,7 @@ void Object::SetActive(bool active) {
 void Object::PropagateActivity(bool wasActive) {
   bool now = ActiveInHierarchy();
   if (now == wasActive || !scene_ || !scene_->IsLoaded()) return;
+  Engine::InvalidateLookups();
   Engine& e = Engine::Get();
   if (now) {
     e.ActivateTree(this);

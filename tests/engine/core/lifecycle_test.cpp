@@ -187,3 +187,25 @@ TEST_F(Lifecycle, PendingDestroyAtShutdownOrSceneSwitchIsSafe) {
   SUCCEED();
 }
 }  // namespace
+
+namespace {
+// Lookups are cached; every change that can alter the answer must show at once.
+TEST_F(Lifecycle, FindObjectOfTypeFollowsCreationActivityAndDestruction) {
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  Object* a = Object::Create("A");
+  auto* ra = a->AddComponent<Recorder>();
+  EXPECT_EQ(FindObjectOfType<Recorder>(), ra) << "a new component is found after a miss";
+  a->SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr) << "inactive objects are not found";
+  Object* b = Object::Create("B");
+  auto* rb = b->AddComponent<Recorder>();
+  EXPECT_EQ(FindObjectOfType<Recorder>(), rb);
+  a->SetActive(true);
+  Object::Destroy(b);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), ra) << "an object queued for destruction is not found";
+  Frames(1);
+  eng.reset();
+  eng = std::make_unique<Engine>();
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr) << "nothing is carried over to a new engine";
+}
+}  // namespace

@@ -132,13 +132,26 @@ std::vector<T*> FindObjectsOfType();
 #include "engine/core/Engine.h"
 
 namespace engine {
+// The answer is cached until the engine's lookup generation changes, so asking every frame (also
+// for something that does not exist) costs nothing while the scene stays as it is.
 template <class T>
 T* FindObjectOfType() {
+  static unsigned long cachedGeneration = 0;
+  static Ref<Component> cachedComponent;
+  static T* cached = nullptr;
+  if (cachedGeneration == Engine::LookupGeneration() && (!cached || cachedComponent)) return cached;
   T* found = nullptr;
+  Component* foundComponent = nullptr;
   Engine::Get().ForEachLiveComponent([&](Component* c) {
     if (found) return;
-    if (auto* t = dynamic_cast<T*>(c); t && c->GetObject()->ActiveInHierarchy()) found = t;
+    if (auto* t = dynamic_cast<T*>(c); t && c->GetObject()->ActiveInHierarchy()) {
+      found = t;
+      foundComponent = c;
+    }
   });
+  cachedGeneration = Engine::LookupGeneration();
+  cachedComponent.Reset(foundComponent);
+  cached = found;
   return found;
 }
 template <class T>

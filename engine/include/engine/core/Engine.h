@@ -108,6 +108,11 @@ class Engine {
 
   // ---- lookups ----
   void ForEachLiveComponent(const std::function<void(Component*)>& f) const;
+  // Changes whenever the answer of a FindObjectOfType may change: a component created or destroyed,
+  // an object activated, deactivated, moved or queued for destruction. Never repeats within a run,
+  // across engines too, so lookups can cache their answer against it.
+  static unsigned long LookupGeneration() { return lookupGeneration_; }
+  static void InvalidateLookups() { ++lookupGeneration_; }
 
   // ---- internals used by Object/Component ----
   void RegisterComponent(Component* c);
@@ -170,6 +175,7 @@ class Engine {
   std::unique_ptr<InvokeScheduler> invokes_;
   bool inFrame_ = false;
   int batchDepth_ = 0;
+  static inline unsigned long lookupGeneration_ = 1;
   float fixedAccumulator_ = 0;
 };
 
