@@ -37,7 +37,9 @@ TEST_P(FingerPathTest, VisitsEveryCornerWithinTheStepAndEndsOnTheLastPoint) {
   Vec2 at = c.stroke.front();
   size_t corner = 1;
   for (Vec2 p : path) {
-    if (c.step > 0) EXPECT_LE(Dist(at, p), c.step + 1e-5f);
+    if (c.step > 0) {
+      EXPECT_LE(Dist(at, p), c.step + 1e-5f);
+    }
     EXPECT_GT(Dist(at, p), 0.0f) << "no frame repeats the finger's position";
     while (corner < c.stroke.size() && c.stroke[corner] == c.stroke[corner - 1]) ++corner;
     if (corner < c.stroke.size() && p == c.stroke[corner]) ++corner;
