@@ -178,7 +178,6 @@ Json ExpandNode(const Json& data, LoadContext& ctx, const std::string& prefix, c
         node.erase("overrides");
       } else {
         Json inst = t->data;
-        std::string name = data.value("name", inst.value("name", std::string()));
         PrefixRefs(inst, prefix);
         if (data.contains("overrides")) {
           if (!data["overrides"].is_object()) ctx.Error(where + "/overrides", "must be an object of path: patch");
@@ -197,7 +196,6 @@ Json ExpandNode(const Json& data, LoadContext& ctx, const std::string& prefix, c
         own.erase("overrides");
         ApplyPatch(inst, own, ctx, where);
         node = std::move(inst);
-        (void)name;
       }
     }
   }

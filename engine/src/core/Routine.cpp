@@ -103,8 +103,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
   detail::RoutineState* previous = detail::CurrentRoutine();
   detail::CurrentRoutine() = s.get();
   s->running = true;
-  // A finishing child pops itself off the stack in its final awaiter; find the state through the
-  // current-routine pointer since children carry no state of their own.
+  // Resume the innermost awaited routine; a finishing child pops itself off the stack in its final
+  // awaiter (through its `link`) and hands control back to the routine that awaited it.
   std::coroutine_handle<> h = s->stack.back();
   h.resume();
   s->running = false;
