@@ -1,3 +1,5 @@
 #include "game/GameMain.h"
 
-int main(int argc, char** argv) { return game::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return game::Main(argc, argv);
+}

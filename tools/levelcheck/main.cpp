@@ -675,8 +675,7 @@ int main(int argc, char** argv) {
   RunJobs(opt, jobs);
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-  const fs::path goldenFile =
-      engine::Assets::Resolve(std::string(kLevelFolder) + "/" + kGoldenFile);
+  const fs::path goldenFile = engine::Assets::Resolve(std::string(kLevelFolder) + "/" + kGoldenFile);
   std::map<std::string, Golden> golden = ReadGolden(goldenFile);
   std::map<std::string, Golden> fresh = golden;
   int skipped = 0;

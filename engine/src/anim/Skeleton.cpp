@@ -136,7 +136,7 @@ void Skeleton::BuildDrawList(DrawList& out) {
       DrawItem& item = out.Next();
       item.kind = shape.kind == AttachmentShape::Polyline  ? DrawKind::Polyline
                   : shape.kind == AttachmentShape::Picture ? DrawKind::Picture
-                                                     : DrawKind::Polygon;
+                                                           : DrawKind::Polygon;
       item.points.resize(shape.points.size());
       for (size_t k = 0; k < shape.points.size(); ++k) item.points[k] = bone.LocalToWorld(shape.points[k]);
       item.width = shape.lineWidth * widthScale;

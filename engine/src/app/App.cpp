@@ -4,22 +4,22 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/anim/SkeletonComponent.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/Display.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/AppLifecycle.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/render/InputModule.h"
 #include "engine/render/RenderModule.h"
-#include "engine/ui/UiModule.h"
-#include "engine/anim/SkeletonComponent.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -173,7 +173,8 @@ void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const A
   engine.AddModule(std::make_unique<PhysicsModule>());
   engine.AddModule(std::make_unique<AudioModule>(options.headless));
   auto render = std::make_unique<RenderModule>(std::move(display));
-  for (const ScreenshotRequest& shot : options.screenshots) render->ScheduleScreenshot(shot.atSeconds, shot.path);
+  for (const ScreenshotRequest& shot : options.screenshots)
+    render->ScheduleScreenshot(shot.atSeconds, shot.path);
   engine.AddModule(std::move(render));
 }
 

@@ -31,8 +31,12 @@ void Write(LogLevel level, std::string_view message) {
 }
 }  // namespace
 
-void LogInfo(std::string_view message) { Write(LogLevel::Info, message); }
-void LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void LogInfo(std::string_view message) {
+  Write(LogLevel::Info, message);
+}
+void LogError(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
 void LogException(std::string_view where, const std::exception& e) {
   Write(LogLevel::Error, std::string(where) + ": exception: " + e.what());
 }

@@ -41,7 +41,8 @@ bool SafeAssetPath(std::string_view p) {
   size_t start = 0;
   while (start <= p.size()) {
     size_t slash = p.find('/', start);
-    std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -54,14 +55,20 @@ int JsonDepth(const std::string& text) {
   bool inString = false, escape = false;
   for (char c : text) {
     if (inString) {
-      if (escape) escape = false;
-      else if (c == '\\') escape = true;
-      else if (c == '"') inString = false;
+      if (escape)
+        escape = false;
+      else if (c == '\\')
+        escape = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') maxDepth = std::max(maxDepth, ++depth);
-    else if (c == '}' || c == ']') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      maxDepth = std::max(maxDepth, ++depth);
+    else if (c == '}' || c == ']')
+      --depth;
   }
   return maxDepth;
 }
@@ -145,7 +152,8 @@ void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::stri
     }
   }
   if (patch.contains("children")) {
-    if (!patch["children"].is_array()) ctx.Error(where + "/children", "must be a list");
+    if (!patch["children"].is_array())
+      ctx.Error(where + "/children", "must be a list");
     else {
       if (!node.contains("children")) node["children"] = Json::array();
       for (auto& ch : patch["children"]) node["children"].push_back(ch);
@@ -180,12 +188,14 @@ Json ExpandNode(const Json& data, LoadContext& ctx, const std::string& prefix, c
         Json inst = t->data;
         PrefixRefs(inst, prefix);
         if (data.contains("overrides")) {
-          if (!data["overrides"].is_object()) ctx.Error(where + "/overrides", "must be an object of path: patch");
+          if (!data["overrides"].is_object())
+            ctx.Error(where + "/overrides", "must be an object of path: patch");
           else
             for (auto& [path, patch] : data["overrides"].items()) {
               Json* target = FindNode(inst, path);
               if (!target) {
-                ctx.Error(where + "/overrides/" + path, "no object '" + path + "' in template '" + tpath + "'");
+                ctx.Error(where + "/overrides/" + path,
+                          "no object '" + path + "' in template '" + tpath + "'");
                 continue;
               }
               ApplyPatch(*target, patch, ctx, where + "/overrides/" + path);
@@ -223,7 +233,8 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
     std::string saved;
     ~FileScope() { c.SetFile(saved); }
   } fileScope{ctx, ctx.File()};
-  if (j.is_object() && j.contains("$file") && j["$file"].is_string()) ctx.SetFile(j["$file"].get<std::string>());
+  if (j.is_object() && j.contains("$file") && j["$file"].is_string())
+    ctx.SetFile(j["$file"].get<std::string>());
   if (!j.is_object()) {
     ctx.Error(where, "an object entry must be a JSON object");
     o->name = "(bad entry)";
@@ -255,14 +266,16 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
   float rot = 0;
   if (readProp("rotation", rot)) o->transform.SetLocalRotation(rot);
   Json scaleJ = j.value("scale", Json());
-  if (scaleJ.is_number()) o->transform.SetLocalScale({scaleJ.get<float>(), scaleJ.get<float>()});
+  if (scaleJ.is_number())
+    o->transform.SetLocalScale({scaleJ.get<float>(), scaleJ.get<float>()});
   else {
     Vec2 s{1, 1};
     if (readProp("scale", s)) o->transform.SetLocalScale(s);
   }
   for (auto& [k, v] : j.items()) {
-    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "z", "components", "children", "template", "overrides", "$file"};
+    static const char* known[] = {"name",     "tag",       "layer", "active",     "position",
+                                  "rotation", "scale",     "z",     "components", "children",
+                                  "template", "overrides", "$file"};
     bool ok = false;
     for (const char* kk : known) ok = ok || k == kk;
     if (!ok) ctx.Error(where + "/" + k, "unknown object property '" + k + "'");
@@ -270,7 +283,8 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
   }
   if (j.contains("components")) {
     const Json& comps = j["components"];
-    if (!comps.is_array()) ctx.Error(where + "/components", "must be a list");
+    if (!comps.is_array())
+      ctx.Error(where + "/components", "must be a list");
     else
       for (size_t i = 0; i < comps.size(); ++i) {
         std::string cw = where + "/components/" + std::to_string(i);
@@ -289,8 +303,10 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
         for (auto& [k, v] : cj.items()) {
           if (k == "type") continue;
           if (k == "enabled") {
-            if (v.is_boolean()) ObjectAccess::SetEnabledRaw(c, v.get<bool>());
-            else ctx.Error(cw + "/enabled", "must be true or false");
+            if (v.is_boolean())
+              ObjectAccess::SetEnabledRaw(c, v.get<bool>());
+            else
+              ctx.Error(cw + "/enabled", "must be true or false");
             continue;
           }
           const FieldInfo* f = info->FindField(k);
@@ -298,15 +314,18 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
             ctx.Error(cw + "/" + k, "unknown field '" + k + "' of " + type);
             continue;
           }
-          if (!f->read(*c, v, ctx, cw + "/" + k)) ctx.Error(cw + "/" + k, "wrong type for field '" + k + "' of " + type);
+          if (!f->read(*c, v, ctx, cw + "/" + k))
+            ctx.Error(cw + "/" + k, "wrong type for field '" + k + "' of " + type);
         }
       }
   }
   if (j.contains("children")) {
     const Json& ch = j["children"];
-    if (!ch.is_array()) ctx.Error(where + "/children", "must be a list");
+    if (!ch.is_array())
+      ctx.Error(where + "/children", "must be a list");
     else
-      for (size_t i = 0; i < ch.size(); ++i) BuildNode(ch[i], ctx, o, scene, where + "/children/" + std::to_string(i));
+      for (size_t i = 0; i < ch.size(); ++i)
+        BuildNode(ch[i], ctx, o, scene, where + "/children/" + std::to_string(i));
   }
   return o;
 }
@@ -366,13 +385,19 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-const std::filesystem::path& Assets::Root() { return RootPath(); }
+const std::filesystem::path& Assets::Root() {
+  return RootPath();
+}
 void Assets::SetRoot(std::filesystem::path root) {
   RootPath() = std::move(root);
   ClearCache();
 }
-std::filesystem::path Assets::Resolve(std::string_view assetPath) { return RootPath() / std::string(assetPath); }
-void Assets::ClearCache() { Cache().clear(); }
+std::filesystem::path Assets::Resolve(std::string_view assetPath) {
+  return RootPath() / std::string(assetPath);
+}
+void Assets::ClearCache() {
+  Cache().clear();
+}
 
 bool Assets::ReadJsonFile(const std::filesystem::path& file, Json& out) {
   std::ifstream in(file, std::ios::binary);
@@ -440,20 +465,25 @@ std::vector<std::shared_ptr<const Template>> Assets::LoadAllTemplates(std::strin
   std::error_code ec;
   std::vector<std::string> names;
   for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end(), NaturalLess);
   for (auto& n : names)
     if (auto t = LoadTemplate(std::string(folder) + "/" + n)) out.push_back(t);
   return out;
 }
 
-Json Assets::Expand(const Json& data, LoadContext& ctx, int depth) { return ExpandNode(data, ctx, "", "", depth); }
+Json Assets::Expand(const Json& data, LoadContext& ctx, int depth) {
+  return ExpandNode(data, ctx, "", "", depth);
+}
 
 Json Assets::ExpandSceneObject(const Json& data, LoadContext& ctx, size_t index) {
   std::string name = data.is_object() ? data.value("name", std::string()) : std::string();
   if (name.empty() && data.is_object() && data.contains("template") && data["template"].is_string())
-    if (auto t = LoadTemplate(data["template"].get<std::string>())) name = t->data.value("name", std::string());
-  return ExpandNode(data, ctx, name, "/objects/" + std::to_string(index), data.is_object() && data.contains("template") ? 1 : 0);
+    if (auto t = LoadTemplate(data["template"].get<std::string>()))
+      name = t->data.value("name", std::string());
+  return ExpandNode(data, ctx, name, "/objects/" + std::to_string(index),
+                    data.is_object() && data.contains("template") ? 1 : 0);
 }
 
 Object* Assets::BuildTree(const Json& data, LoadContext& ctx, Object* parent, Scene* scene) {

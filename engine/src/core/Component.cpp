@@ -53,20 +53,25 @@ void Component::StopAllRoutines() {
   if (Engine::Exists()) Engine::Get().Routines().StopAll(this);
 }
 
-void Component::Invoke(std::string_view operation, float delay) { InvokeRepeating(operation, delay, 0.0f); }
+void Component::Invoke(std::string_view operation, float delay) {
+  InvokeRepeating(operation, delay, 0.0f);
+}
 
 void Component::InvokeRepeating(std::string_view operation, float delay, float interval) {
   const OperationInfo* op = type_ ? type_->FindOperation(operation) : nullptr;
   if (!op) {
     LogError("Invoke: '" + std::string(operation) + "' is not an operation of " +
-             (type_ ? type_->name : std::string("an unregistered component")) + " on '" + object_->name + "'");
+             (type_ ? type_->name : std::string("an unregistered component")) + " on '" + object_->name +
+             "'");
     return;
   }
   Engine& e = Engine::Get();
   e.Invokes().Add(*this, std::string(operation), e.GetClock().time + delay, interval);
 }
 
-void Component::CancelInvoke(std::string_view operation) { Engine::Get().Invokes().Cancel(this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+  Engine::Get().Invokes().Cancel(this, operation);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
   return Engine::Get().Invokes().Has(this, operation);

@@ -65,10 +65,16 @@ Engine::~Engine() {
   if (gEngine == this) gEngine = nullptr;
 }
 
-Engine& Engine::Get() { return *gEngine; }
-bool Engine::Exists() { return gEngine != nullptr; }
+Engine& Engine::Get() {
+  return *gEngine;
+}
+bool Engine::Exists() {
+  return gEngine != nullptr;
+}
 
-void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+  modules_.push_back(std::move(module));
+}
 
 void Engine::Shutdown() {
   inFrame_ = false;
@@ -208,8 +214,9 @@ void Engine::RunFrame(float realDelta) {
     op->progress = 1.0f;
     op->isDone = true;
   }
-  asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->isDone; }),
-                    asyncLoads_.end());
+  asyncLoads_.erase(
+      std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->isDone; }),
+      asyncLoads_.end());
 
   // Compact the live list.
   size_t w = 0;
@@ -319,8 +326,10 @@ void Engine::LoadScene(const std::string& name) {
     LogError("LoadScene: no scene named '" + name + "'");
     return;
   }
-  if (inFrame_) pendingScene_ = name;
-  else SwitchScene(name);
+  if (inFrame_)
+    pendingScene_ = name;
+  else
+    SwitchScene(name);
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
@@ -335,14 +344,17 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
   return op;
 }
 
-const std::string& Engine::ActiveSceneName() const { return active_->name; }
+const std::string& Engine::ActiveSceneName() const {
+  return active_->name;
+}
 
 void Engine::DontDestroyOnLoad(Object* object) {
   if (!object) return;
   while (object->parent_) object = object->parent_;
   if (object->scene_ == persistent_.get()) return;
   Scene* from = object->scene_;
-  auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [object](auto& p) { return p.get() == object; });
+  auto it =
+      std::find_if(from->roots_.begin(), from->roots_.end(), [object](auto& p) { return p.get() == object; });
   if (it == from->roots_.end()) return;
   std::unique_ptr<Object> self = std::move(*it);
   from->roots_.erase(it);
@@ -391,21 +403,51 @@ void Engine::BuildScene(const std::string& name) {
 }
 
 // ---- time ----
-float Time::time() { return static_cast<float>(Engine::Get().GetClock().time); }
-float Time::deltaTime() { return Engine::Get().GetClock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Get().GetClock().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().GetClock().realtime); }
-float Time::fixedDeltaTime() { return Engine::kFixedDelta; }
-float Time::fixedTime() { return static_cast<float>(Engine::Get().GetClock().fixedTime); }
-float Time::timeScale() { return Engine::Get().GetClock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Get().GetClock().timeScale = std::max(0.0f, scale); }
-long Time::frameCount() { return Engine::Get().GetClock().frameCount; }
-bool Time::inFixedStep() { return Engine::Get().GetClock().inFixed; }
+float Time::time() {
+  return static_cast<float>(Engine::Get().GetClock().time);
+}
+float Time::deltaTime() {
+  return Engine::Get().GetClock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+  return Engine::Get().GetClock().unscaledDeltaTime;
+}
+float Time::realtimeSinceStartup() {
+  return static_cast<float>(Engine::Get().GetClock().realtime);
+}
+float Time::fixedDeltaTime() {
+  return Engine::kFixedDelta;
+}
+float Time::fixedTime() {
+  return static_cast<float>(Engine::Get().GetClock().fixedTime);
+}
+float Time::timeScale() {
+  return Engine::Get().GetClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  Engine::Get().GetClock().timeScale = std::max(0.0f, scale);
+}
+long Time::frameCount() {
+  return Engine::Get().GetClock().frameCount;
+}
+bool Time::inFixedStep() {
+  return Engine::Get().GetClock().inFixed;
+}
 
-int Application::targetFrameRate() { return Engine::Get().GetClock().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Get().GetClock().targetFrameRate = fps; }
-bool Application::isHeadless() { return Engine::Get().Config().headless; }
-void Application::Quit() { Engine::Get().GetClock().quitRequested = true; }
-bool Application::quitRequested() { return Engine::Get().GetClock().quitRequested; }
+int Application::targetFrameRate() {
+  return Engine::Get().GetClock().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+  Engine::Get().GetClock().targetFrameRate = fps;
+}
+bool Application::isHeadless() {
+  return Engine::Get().Config().headless;
+}
+void Application::Quit() {
+  Engine::Get().GetClock().quitRequested = true;
+}
+bool Application::quitRequested() {
+  return Engine::Get().GetClock().quitRequested;
+}
 
 }  // namespace engine

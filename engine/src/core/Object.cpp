@@ -51,7 +51,9 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
   Vec2 s = LossyScale();
   return {s.x != 0 ? d.x / s.x : 0.0f, s.y != 0 ? d.y / s.y : 0.0f};
 }
-Vec2 Transform::TransformDirection(Vec2 local) const { return Vec2::Rotate(local, Rotation()); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+  return Vec2::Rotate(local, Rotation());
+}
 
 unsigned Transform::Version() const {
   const Object* p = owner_.Parent();
@@ -100,7 +102,9 @@ void Object::DestroyComponent(Component* component) {
   Engine::Get().RequestDestroy(component);
 }
 
-bool Object::IsComponentDead(const Component* c) { return c->destroyed_; }
+bool Object::IsComponentDead(const Component* c) {
+  return c->destroyed_;
+}
 
 void Object::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {

@@ -6,7 +6,9 @@ namespace engine {
 namespace {
 // xoshiro128** seeded through splitmix64: small, fast and the same on every platform.
 uint32_t gState[4] = {0x9e3779b9u, 0x243f6a88u, 0xb7e15162u, 0x8aed2a6bu};
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 uint64_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9e3779b97f4a7c15ull);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -42,8 +44,12 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(Next()) * span) >> 32));
 }
 
-float Random::Value() { return static_cast<float>(Next() / 4294967295.0); }
+float Random::Value() {
+  return static_cast<float>(Next() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 }  // namespace engine

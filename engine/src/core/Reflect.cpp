@@ -74,10 +74,14 @@ bool ParseColor(const Json& j, Color& out) {
       for (size_t k = 0; k < 2; ++k) {
         char c = s[1 + i * 2 + k];
         x *= 16;
-        if (c >= '0' && c <= '9') x += c - '0';
-        else if (c >= 'a' && c <= 'f') x += c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') x += c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+          x += c - '0';
+        else if (c >= 'a' && c <= 'f')
+          x += c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+          x += c - 'A' + 10;
+        else
+          return false;
       }
       v[i] = x;
     }
@@ -124,7 +128,8 @@ bool FieldCodec<Vec3>::Read(const Json& j, Vec3& v, LoadContext&, const std::str
 
 // ---- references ----
 namespace detail {
-Object* ResolveRefObject(const Json& j, const LoadContext::Resolver& r, LoadContext& ctx, const std::string& path) {
+Object* ResolveRefObject(const Json& j, const LoadContext::Resolver& r, LoadContext& ctx,
+                         const std::string& path) {
   if (j.contains("live") && j["live"].is_number_integer()) {
     auto i = j["live"].get<size_t>();
     Object* o = i < ctx.liveTargets.size() ? ctx.liveTargets[i].Get() : nullptr;

@@ -15,7 +15,9 @@ RoutineState*& CurrentRoutine() {
 }
 }  // namespace detail
 
-Routine Routine::promise_type::get_return_object() { return Routine(Handle::from_promise(*this)); }
+Routine Routine::promise_type::get_return_object() {
+  return Routine(Handle::from_promise(*this));
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
@@ -73,14 +75,22 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<>) {
   s->waitFrame = clock.frameCount;
   s->until = std::move(until);
   switch (kind) {
-    case Kind::GameTime: s->deadline = clock.time + seconds; break;
-    case Kind::RealTime: s->deadline = clock.realtime + seconds; break;
-    default: s->deadline = 0; break;
+    case Kind::GameTime:
+      s->deadline = clock.time + seconds;
+      break;
+    case Kind::RealTime:
+      s->deadline = clock.realtime + seconds;
+      break;
+    default:
+      s->deadline = 0;
+      break;
   }
 }
 
 // ---- scheduler ----
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   RoutineId id;
@@ -149,8 +159,12 @@ void RoutineScheduler::ResumeFrame() {
     bool ready = false;
     constexpr double kEps = 1e-6;
     switch (s->kind) {
-      case WaitAwaiter::Kind::GameTime: ready = clock.time + kEps >= s->deadline; break;
-      case WaitAwaiter::Kind::RealTime: ready = clock.realtime + kEps >= s->deadline; break;
+      case WaitAwaiter::Kind::GameTime:
+        ready = clock.time + kEps >= s->deadline;
+        break;
+      case WaitAwaiter::Kind::RealTime:
+        ready = clock.realtime + kEps >= s->deadline;
+        break;
       case WaitAwaiter::Kind::Until: {
         try {
           ready = !s->until || s->until();
@@ -160,7 +174,9 @@ void RoutineScheduler::ResumeFrame() {
         }
         break;
       }
-      case WaitAwaiter::Kind::Fixed: ready = false; break;
+      case WaitAwaiter::Kind::Fixed:
+        ready = false;
+        break;
     }
     if (ready) Resume(s);
   }
@@ -227,8 +243,10 @@ void InvokeScheduler::Run() {
     if (now + 1e-6 < calls_[i].due) continue;
     Component* owner = calls_[i].owner;
     std::string name = calls_[i].name;
-    if (calls_[i].interval > 0) calls_[i].due += calls_[i].interval;
-    else calls_[i].cancelled = true;
+    if (calls_[i].interval > 0)
+      calls_[i].due += calls_[i].interval;
+    else
+      calls_[i].cancelled = true;
     CallOperation(*owner, name);  // may add calls: `calls_` may reallocate, so index again
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),

@@ -49,8 +49,8 @@ TEST_F(Lifecycle, TemplateCopyMadeMidFrameStartsNextFrameAfterWholeCopyExists) {
   Object::Create("S")->AddComponent<Spawner>();
   Frames(1);
   // Both creation hooks ran before control came back, and the reference inside resolved.
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"Pair.create", "Pair.enable", "Second.create", "Second.enable",
-                                                 "spawned"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Pair.create", "Pair.enable", "Second.create",
+                                                 "Second.enable", "spawned"}));
   Object* pair = eng->ActiveScene()->FindRoot("Pair");
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->GetComponent<Recorder>()->target.Get(), pair->Find("Second"));

@@ -47,8 +47,8 @@ TEST_F(Templates, LoadAllTemplatesOfAFolderInNaturalOrder) {
 
 struct BadCase {
   const char* file;
-  const char* logged;       // part of the error line
-  bool templateLoads;       // false: "not found" to the caller
+  const char* logged;  // part of the error line
+  bool templateLoads;  // false: "not found" to the caller
 };
 class BadTemplates : public coretest::EngineTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -63,18 +63,18 @@ TEST_P(BadTemplates, OneClearErrorAndASafeFallback) {
   if (o) Frames(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadTemplates,
-    ::testing::Values(BadCase{"UnknownType", "unknown component type 'NoSuchComponent'", true},
-                      BadCase{"UnknownField", "unknown field 'valu' of Recorder", true},
-                      BadCase{"WrongType", "wrong type for field 'value'", true},
-                      BadCase{"BadRef", "'Nowhere/At/All' finds no object", true},
-                      BadCase{"Malformed", "malformed JSON", false},
-                      BadCase{"NotAnObject", "must hold one object", false},
-                      BadCase{"SelfPlacing", "not found", true},
-                      BadCase{"MissingTemplate", "template 'T/Nope' not found", true},
-                      BadCase{"Deep", "nests deeper", false}),
-    [](const auto& p) { return std::string(p.param.file); });
+INSTANTIATE_TEST_SUITE_P(Table, BadTemplates,
+                         ::testing::Values(BadCase{"UnknownType", "unknown component type 'NoSuchComponent'",
+                                                   true},
+                                           BadCase{"UnknownField", "unknown field 'valu' of Recorder", true},
+                                           BadCase{"WrongType", "wrong type for field 'value'", true},
+                                           BadCase{"BadRef", "'Nowhere/At/All' finds no object", true},
+                                           BadCase{"Malformed", "malformed JSON", false},
+                                           BadCase{"NotAnObject", "must hold one object", false},
+                                           BadCase{"SelfPlacing", "not found", true},
+                                           BadCase{"MissingTemplate", "template 'T/Nope' not found", true},
+                                           BadCase{"Deep", "nests deeper", false}),
+                         [](const auto& p) { return std::string(p.param.file); });
 
 TEST_F(Templates, PathsOutsideTheAssetsFolderAreRefused) {
   LogCapture log;

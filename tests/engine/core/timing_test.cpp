@@ -20,15 +20,23 @@ struct Waiter : Component {
   std::vector<long> frames;
   Routine Run(WaitKind kind, float s) {
     switch (kind) {
-      case WaitKind::Game: co_await Wait(s); break;
-      case WaitKind::Real: co_await WaitRealtime(s); break;
-      case WaitKind::Fixed: co_await WaitFixed(); break;
+      case WaitKind::Game:
+        co_await Wait(s);
+        break;
+      case WaitKind::Real:
+        co_await WaitRealtime(s);
+        break;
+      case WaitKind::Fixed:
+        co_await WaitFixed();
+        break;
       case WaitKind::TwoGame:
         co_await Wait(s);
         frames.push_back(Time::frameCount());
         co_await Wait(s);
         break;
-      case WaitKind::Until: co_await WaitUntil([] { return Time::time() >= 0.5f; }); break;
+      case WaitKind::Until:
+        co_await WaitUntil([] { return Time::time() >= 0.5f; });
+        break;
     }
     frames.push_back(Time::frameCount());
   }

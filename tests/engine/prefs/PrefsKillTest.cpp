@@ -108,7 +108,8 @@ TEST(PrefsKillTest, EveryKillLeavesTheLastOrPreviousSave) {
     }
     close(fds[1]);
     int first = 0;
-    ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "writer never started";
+    ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+        << "writer never started";
     ASSERT_EQ(first, -1);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(pid, SIGKILL);

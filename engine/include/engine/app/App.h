@@ -20,10 +20,10 @@ struct ScreenshotRequest {
 
 struct AppOptions {
   bool headless = false;
-  std::filesystem::path dataDir;      // empty = the XDG data folder
-  std::filesystem::path assetsDir;    // empty = the built-in assets folder
+  std::filesystem::path dataDir;    // empty = the XDG data folder
+  std::filesystem::path assetsDir;  // empty = the built-in assets folder
   unsigned seed = 0;
-  std::optional<float> quitAfter;     // game seconds
+  std::optional<float> quitAfter;  // game seconds
   std::vector<ScreenshotRequest> screenshots;
   std::filesystem::path inputScript;  // replayed pointer/key timeline
   std::filesystem::path recordFile;   // records the session's input

@@ -37,7 +37,10 @@ class LogCapture {
   const std::string& Text() const { return text_; }
   int Errors() const { return errors_; }
   bool Contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
-  void Clear() { text_.clear(); errors_ = 0; }
+  void Clear() {
+    text_.clear();
+    errors_ = 0;
+  }
 
  private:
   std::string text_;

@@ -63,7 +63,9 @@ class Component : public RefTarget {
   bool IsPendingDestroy() const { return pendingDestroy_; }
 
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
 
   // ---- hooks ----
   virtual void OnCreate() {}
@@ -112,8 +114,8 @@ class Component : public RefTarget {
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreate ran
-  bool started_ = false;   // OnStart ran
+  bool created_ = false;           // OnCreate ran
+  bool started_ = false;           // OnStart ran
   bool enabledHookState_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
   bool destroyed_ = false;

@@ -166,7 +166,7 @@ class Engine {
   std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
   std::string pendingScene_;
   std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
-  std::vector<Component*> live_;        // created, not destroyed; nulls compacted at frame end
+  std::vector<Component*> live_;  // created, not destroyed; nulls compacted at frame end
   std::vector<Component*> needStart_;
   // Handles, so that a queued target freed meanwhile (by a scene unload) reads empty.
   std::vector<Ref<Object>> destroyObjects_;

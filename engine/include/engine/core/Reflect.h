@@ -96,8 +96,14 @@ class StructBuilder;
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
-    if (j.is_boolean()) { v = j.get<bool>(); return true; }
-    if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+    if (j.is_boolean()) {
+      v = j.get<bool>();
+      return true;
+    }
+    if (j.is_number_integer()) {
+      v = j.get<int>() != 0;
+      return true;
+    }
     return false;
   }
   static Json Write(const T& v, SaveContext&) { return v; }
@@ -105,10 +111,16 @@ struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
-    if (j.is_number_integer()) { v = j.get<T>(); return true; }
+    if (j.is_number_integer()) {
+      v = j.get<T>();
+      return true;
+    }
     if (j.is_number_float()) {
       double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) { v = static_cast<T>(d); return true; }
+      if (d == static_cast<double>(static_cast<long long>(d))) {
+        v = static_cast<T>(d);
+        return true;
+      }
     }
     return false;
   }
@@ -151,8 +163,10 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Json& j, E& v, LoadContext&, const std::string&) {
     int i = 0;
-    if (j.is_number_integer()) i = j.get<int>();
-    else if (!j.is_string() || !EnumRegistry::FromName(typeid(E), j.get<std::string>(), i)) return false;
+    if (j.is_number_integer())
+      i = j.get<int>();
+    else if (!j.is_string() || !EnumRegistry::FromName(typeid(E), j.get<std::string>(), i))
+      return false;
     v = static_cast<E>(i);
     return true;
   }
@@ -192,7 +206,10 @@ struct FieldCodec<Ref<T>> {
   // The reference is resolved after the whole tree exists; the member's address must stay stable
   // (it does: components live on the heap).
   static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) { v.Reset(); return true; }
+    if (j.is_null()) {
+      v.Reset();
+      return true;
+    }
     if (!j.is_object() || (!j.contains("ref") && !j.contains("live"))) return false;
     Ref<T>* target = &v;
     ctx.AddFixup([target, j, path](const LoadContext::Resolver& r, LoadContext& c) {
@@ -216,8 +233,10 @@ struct FieldCodec<Ref<T>> {
   static Json Write(const Ref<T>& v, SaveContext& ctx) {
     T* t = v.Get();
     if (!t) return nullptr;
-    if constexpr (std::is_same_v<T, Object>) return detail::WriteRef(t, nullptr, ctx);
-    else return detail::WriteRef(t->GetObject(), t, ctx);
+    if constexpr (std::is_same_v<T, Object>)
+      return detail::WriteRef(t, nullptr, ctx);
+    else
+      return detail::WriteRef(t->GetObject(), t, ctx);
   }
 };
 
@@ -237,11 +256,12 @@ class StructBuilder {
   explicit StructBuilder(StructFields<S>& f) : f_(f) {}
   template <class M>
   StructBuilder& Field(std::string name, M S::*member) {
-    f_.fields.push_back({name,
-                         [member](S& s, const Json& j, LoadContext& c, const std::string& p) {
-                           return FieldCodec<M>::Read(j, s.*member, c, p);
-                         },
-                         [member](const S& s, SaveContext& c) { return FieldCodec<M>::Write(s.*member, c); }});
+    f_.fields.push_back(
+        {name,
+         [member](S& s, const Json& j, LoadContext& c, const std::string& p) {
+           return FieldCodec<M>::Read(j, s.*member, c, p);
+         },
+         [member](const S& s, SaveContext& c) { return FieldCodec<M>::Write(s.*member, c); }});
     return *this;
   }
 
@@ -259,28 +279,31 @@ const StructFields<S>& GetStructFields() {
   return fields;
 }
 template <class S>
-struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires(StructBuilder<S>& b) { S::Reflect(b); }>> {
-  static bool Read(const Json& j, S& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_object()) return false;
-    for (auto& f : GetStructFields<S>().fields) {
-      auto it = j.find(f.name);
-      if (it == j.end()) continue;
-      std::string p = path + "/" + f.name;
-      if (!f.read(v, *it, ctx, p)) ctx.Error(p, "wrong type for field '" + f.name + "'");
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool known = false;
-      for (auto& f : GetStructFields<S>().fields) known = known || f.name == it.key();
-      if (!known) ctx.Error(path + "/" + it.key(), "unknown field '" + it.key() + "'");
-    }
-    return true;
-  }
-  static Json Write(const S& v, SaveContext& ctx) {
-    Json o = Json::object();
-    for (auto& f : GetStructFields<S>().fields) o[f.name] = f.write(v, ctx);
-    return o;
-  }
-};
+    struct FieldCodec < S,
+    std::enable_if_t < std::is_class_v<S>&& requires(StructBuilder<S>& b) {
+  S::Reflect(b);
+} >> {static bool Read(const Json& j, S& v, LoadContext& ctx,
+                       const std::string& path){if (!j.is_object()) return false;
+for (auto& f : GetStructFields<S>().fields) {
+  auto it = j.find(f.name);
+  if (it == j.end()) continue;
+  std::string p = path + "/" + f.name;
+  if (!f.read(v, *it, ctx, p)) ctx.Error(p, "wrong type for field '" + f.name + "'");
+}
+for (auto it = j.begin(); it != j.end(); ++it) {
+  bool known = false;
+  for (auto& f : GetStructFields<S>().fields) known = known || f.name == it.key();
+  if (!known) ctx.Error(path + "/" + it.key(), "unknown field '" + it.key() + "'");
+}
+return true;
+}  // namespace engine
+static Json Write(const S& v, SaveContext& ctx) {
+  Json o = Json::object();
+  for (auto& f : GetStructFields<S>().fields) o[f.name] = f.write(v, ctx);
+  return o;
+}
+}
+;
 
 // ---- component types ----
 using OpArg = std::variant<std::monostate, int, bool, float, std::string>;
@@ -313,14 +336,13 @@ class TypeBuilder {
   template <class M, class C>
   TypeBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(
-        {name,
-         [member](Component& c, const Json& j, LoadContext& ctx, const std::string& p) {
-           return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, p);
-         },
-         [member](const Component& c, SaveContext& ctx) {
-           return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
-         }});
+    info_.fields.push_back({name,
+                            [member](Component& c, const Json& j, LoadContext& ctx, const std::string& p) {
+                              return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, p);
+                            },
+                            [member](const Component& c, SaveContext& ctx) {
+                              return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
+                            }});
     return *this;
   }
   template <class C>
@@ -331,7 +353,7 @@ class TypeBuilder {
   template <class C, class A>
   TypeBuilder& Op(std::string name, void (C::*fn)(A)) {
     using P = std::remove_cvref_t<A>;
-    constexpr int idx = std::is_same_v<P, int>    ? 1
+    constexpr int idx = std::is_same_v<P, int>     ? 1
                         : std::is_same_v<P, bool>  ? 2
                         : std::is_same_v<P, float> ? 3
                                                    : 4;
@@ -339,8 +361,10 @@ class TypeBuilder {
                       std::is_same_v<P, std::string>,
                   "operations take no argument or one int, bool, float or text");
     info_.operations.push_back({name, idx, [fn](Component& c, const OpArg& a) {
-                                  if (auto* v = std::get_if<P>(&a)) (static_cast<T&>(c).*fn)(*v);
-                                  else (static_cast<T&>(c).*fn)(P{});
+                                  if (auto* v = std::get_if<P>(&a))
+                                    (static_cast<T&>(c).*fn)(*v);
+                                  else
+                                    (static_cast<T&>(c).*fn)(P{});
                                 }});
     return *this;
   }
@@ -371,7 +395,7 @@ const TypeInfo& RegisterType(std::string name) {
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     info.add = [](Object& o) -> Component* { return o.AddComponent<T>(); };
   TypeBuilder<T> b(info);
-  if constexpr (requires(TypeBuilder<T>& tb) { T::Reflect(tb); }) T::Reflect(b);
+  if constexpr (requires(TypeBuilder<T> & tb) { T::Reflect(tb); }) T::Reflect(b);
   return info;
 }
 

@@ -93,9 +93,17 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Wait(float seconds) { return {WaitAwaiter::Kind::GameTime, seconds, {}}; }
-inline WaitAwaiter WaitRealtime(float seconds) { return {WaitAwaiter::Kind::RealTime, seconds, {}}; }
-inline WaitAwaiter WaitFixed() { return {WaitAwaiter::Kind::Fixed, 0, {}}; }
-inline WaitAwaiter WaitUntil(std::function<bool()> f) { return {WaitAwaiter::Kind::Until, 0, std::move(f)}; }
+inline WaitAwaiter Wait(float seconds) {
+  return {WaitAwaiter::Kind::GameTime, seconds, {}};
+}
+inline WaitAwaiter WaitRealtime(float seconds) {
+  return {WaitAwaiter::Kind::RealTime, seconds, {}};
+}
+inline WaitAwaiter WaitFixed() {
+  return {WaitAwaiter::Kind::Fixed, 0, {}};
+}
+inline WaitAwaiter WaitUntil(std::function<bool()> f) {
+  return {WaitAwaiter::Kind::Until, 0, std::move(f)};
+}
 
 }  // namespace engine

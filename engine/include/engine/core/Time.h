@@ -9,8 +9,8 @@ struct Time {
   static float unscaledDeltaTime();  // this frame's real delta
   static float realtimeSinceStartup();
   static float unscaledTime() { return realtimeSinceStartup(); }
-  static float fixedDeltaTime();     // 0.02
-  static float fixedTime();          // game time of the current or last physics step
+  static float fixedDeltaTime();  // 0.02
+  static float fixedTime();       // game time of the current or last physics step
   static float timeScale();
   static void SetTimeScale(float scale);  // >= 0
   static long frameCount();

@@ -19,14 +19,28 @@ namespace engine {
 
 enum class Ease {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InSine, OutSine, InOutSine,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic,
-  InBounce, OutBounce,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InSine,
+  OutSine,
+  InOutSine,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InBounce,
+  OutBounce,
 };
 // Maps progress t in [0, 1] to eased progress (0 → 0, 1 → 1; Back/Elastic overshoot in between).
 float EvaluateEase(Ease ease, float t);
@@ -62,7 +76,8 @@ class Tween {
 
 struct Tweens {
   // Value from → to over duration; `owner` (optional) binds the tween's life to an object.
-  static Tween Value(Object* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+  static Tween Value(Object* owner, float from, float to, float duration,
+                     std::function<void(float)> onUpdate);
   static Tween Move(Object* o, Vec2 worldTo, float duration);
   static Tween MoveLocal(Object* o, Vec2 localTo, float duration);
   static Tween MoveLocalX(Object* o, float x, float duration);
