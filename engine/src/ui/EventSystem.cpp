@@ -207,10 +207,11 @@ void UiSystem::ProcessPointer(const PointerSample& s) {
 void UiSystem::Draw(Canvas& frame) {
   SetScreenSize(frame.Width(), frame.Height());
   UpdateLayout();
+  std::vector<UIGraphic*> graphics;  // reused for every node
   for (const UiNode& n : nodes_) {
     if (n.alpha <= 0.0f || n.clip.Empty()) continue;
     Object& o = *n.object;
-    std::vector<UIGraphic*> graphics;
+    graphics.clear();
     for (auto& c : o.Components())
       if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && c->IsActiveAndEnabled()) graphics.push_back(g);
     if (graphics.empty() && drawHooks_.empty()) continue;

@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Image.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
@@ -16,15 +17,6 @@
 namespace engine {
 
 namespace {
-
-std::map<std::string, std::unique_ptr<Image>>& Pictures() {
-  static std::map<std::string, std::unique_ptr<Image>> cache;
-  return cache;
-}
-std::map<std::string, std::shared_ptr<Font>>& Fonts() {
-  static std::map<std::string, std::shared_ptr<Font>> cache;
-  return cache;
-}
 
 // The point where a ray from the rectangle's centre at `degrees` leaves the rectangle.
 Vec2 RayToEdge(const Rect& r, float degrees) {
@@ -53,28 +45,16 @@ std::vector<Vec2> RadialWedge(const Rect& r, int origin, float amount, bool cloc
 
 }  // namespace
 
+// The UI shares the world renderer's picture and font caches: one decoded copy per path.
 const Image* FindUiPicture(const std::string& path) {
   if (path.empty()) return nullptr;
-  auto& cache = Pictures();
-  auto it = cache.find(path);
-  if (it == cache.end()) {
-    // Image::LoadPng logs the unreadable file once; it stays empty in the cache.
-    it = cache.emplace(path, std::make_unique<Image>(Image::LoadPng(Assets::Resolve(path)))).first;
-  }
-  return it->second->Empty() ? nullptr : it->second.get();
+  const Image* image = LoadPicture(path).get();  // the cache keeps it alive
+  return image->Empty() ? nullptr : image;
 }
 
-std::shared_ptr<Font> FindUiFont(const std::string& path) {
-  auto& cache = Fonts();
-  auto it = cache.find(path);
-  if (it == cache.end()) it = cache.emplace(path, Font::Load(Assets::Resolve(path))).first;
-  return it->second;
-}
+std::shared_ptr<Font> FindUiFont(const std::string& path) { return LoadFont(path); }
 
-void ClearUiAssetCache() {
-  Pictures().clear();
-  Fonts().clear();
-}
+void ClearUiAssetCache() { ClearRenderAssetCache(); }
 
 // ---- UIImage ----
 

@@ -8,9 +8,7 @@
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/Widgets.h"
 
-#ifdef SKYHOOK_UI_WITH_RENDER
 #include "engine/render/Input.h"
-#endif
 
 namespace engine {
 
@@ -58,21 +56,16 @@ void RegisterUiTypes() {
 
 UiModule::UiModule(int layerOrder) : order_(layerOrder) {
   RegisterUiTypes();
-#ifdef SKYHOOK_UI_WITH_RENDER
   AddRenderLayer(this);
   registered_ = true;
-#endif
 }
 
 UiModule::~UiModule() {
-#ifdef SKYHOOK_UI_WITH_RENDER
   if (registered_) RemoveRenderLayer(this);
-#endif
   UiSystem::Get().Reset();
 }
 
 void UiModule::OnFrameBegin(float /*realDelta*/) {
-#ifdef SKYHOOK_UI_WITH_RENDER
   UiSystem& ui = UiSystem::Get();
   ui.SetScreenSize(Screen::width(), Screen::height());
   PointerSample s;
@@ -85,7 +78,6 @@ void UiModule::OnFrameBegin(float /*realDelta*/) {
     for (Key k : {Key::Backspace, Key::Enter, Key::Escape})
       if (Input::GetKeyDown(k)) f->FeedKey(k);
   }
-#endif
 }
 
 void UiModule::Draw(Canvas& frame) {
