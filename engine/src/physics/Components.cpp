@@ -8,13 +8,9 @@
 namespace engine {
 namespace {
 
+using physics_internal::B2;
 using physics_internal::Module;
-b2Vec2 B2(Vec2 v) {
-  return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-  return {v.x, v.y};
-}
+using physics_internal::V;
 bool Finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }

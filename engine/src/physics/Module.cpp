@@ -9,12 +9,6 @@
 namespace engine::physics_internal {
 namespace {
 
-b2Vec2 B2(Vec2 v) {
-  return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-  return {v.x, v.y};
-}
 
 BodyKind KindOf(RigidbodyType2D t) {
   switch (t) {

@@ -9,12 +9,6 @@ namespace {
 ColliderRec* RecOf(b2Fixture* f) {
   return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer);
 }
-b2Vec2 B2(Vec2 v) {
-  return {v.x, v.y};
-}
-Vec2 V(b2Vec2 v) {
-  return {v.x, v.y};
-}
 b2BodyType B2Type(BodyKind k) {
   switch (k) {
     case BodyKind::Dynamic:

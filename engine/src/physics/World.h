@@ -18,6 +18,14 @@
 
 namespace engine::physics_internal {
 
+// Our vectors to Box2D's and back (same units: metres).
+inline b2Vec2 B2(Vec2 v) {
+  return {v.x, v.y};
+}
+inline Vec2 V(b2Vec2 v) {
+  return {v.x, v.y};
+}
+
 constexpr float kStep = 0.02f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;

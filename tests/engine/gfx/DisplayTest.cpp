@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "../../support/ChildProcess.h"
 #include "engine/base/Log.h"
 #include "engine/gfx/Display.h"
 
@@ -48,20 +49,7 @@ TEST(Display, NullDisplayQueuesEventsAndCountsFrames) {
   EXPECT_EQ(display.LastFrame().Get(3, 3), (Rgba8{1, 2, 3, 255}));
 }
 
-// Runs `body` in a child process: X11 and video drivers keep allocations for the life of the
-// process that the leak checker would blame on us. The child's exit code: 0 passed, 77 skipped.
-int RunInChild(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int code = body();
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testsupport::RunInChild;
 
 #define CHILD_CHECK(cond)                                                     \
   do {                                                                        \

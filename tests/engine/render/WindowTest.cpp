@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "RenderTestSupport.h"
+#include "../../support/ChildProcess.h"
 #include "engine/base/Log.h"
 
 namespace rendertest {
@@ -84,20 +85,7 @@ TEST(RenderTestScene, LoadsCleanlyAndReactsToTheGesture) {
   EXPECT_LT(onLine.g, 0x80);
 }
 
-// Runs `body` in a child process: X11 and video drivers keep allocations for the life of the
-// process that the leak checker would blame on us. The child's exit code: 0 passed, 77 skipped.
-int RunInChild(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int code = body();
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testsupport::RunInChild;
 
 // The window shows exactly the frame a headless run draws, with the mouse going through SDL.
 TEST(RenderTestScene, WindowShowsTheHeadlessFrame) {
