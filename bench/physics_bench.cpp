@@ -24,7 +24,7 @@ constexpr int kSteps = 500;  // 10 s of play
 constexpr int kLoose = 100;
 
 // Counts contact hooks, so the dispatch has a receiver like the game's triggers do.
-class Counter : public Component {
+class Counter : public Component, public ContactHandler {
  public:
   int hits = 0;
   void OnCollisionEnter(const Collision2D&) override { ++hits; }

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class Fail : public engine::Component {
+class Fail : public engine::Component, public engine::ContactHandler {
  public:
   void OnTriggerEnter(engine::Collider2D& other) override { Touch(other); }
   void OnTriggerStay(engine::Collider2D& other) override { Touch(other); }

@@ -19,7 +19,7 @@
 
 namespace game {
 
-class Finish : public engine::Component {
+class Finish : public engine::Component, public engine::ContactHandler {
  public:
   static inline engine::Ref<Finish> instance;
 

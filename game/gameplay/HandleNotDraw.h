@@ -4,10 +4,11 @@
 // points (`isNotDrawnIn`); leaving the zone clears that.
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/ContactHandler.h"
 
 namespace game {
 
-class HandleNotDraw : public engine::Component {
+class HandleNotDraw : public engine::Component, public engine::PointerHandler {
  public:
   void OnPointerOverCollider() override;
   void OnPointerDownCollider() override;

@@ -472,15 +472,17 @@ void Module::ForReceivers(Collider2D* self, F&& f) {
 void Module::DeliverTrigger(ContactKind kind, Collider2D* self, Collider2D* other) {
   ForReceivers(self, [&](Component* comp) {
     if (Doomed(self) || Doomed(other)) return false;
+    auto* handler = dynamic_cast<ContactHandler*>(comp);
+    if (!handler) return true;
     switch (kind) {
       case ContactKind::TriggerEnter:
-        comp->OnTriggerEnter(*other);
+        handler->OnTriggerEnter(*other);
         break;
       case ContactKind::TriggerStay:
-        comp->OnTriggerStay(*other);
+        handler->OnTriggerStay(*other);
         break;
       case ContactKind::TriggerExit:
-        comp->OnTriggerExit(*other);
+        handler->OnTriggerExit(*other);
         break;
       default:
         break;
@@ -502,10 +504,12 @@ void Module::DeliverCollision(ContactKind kind, Collider2D* self, Collider2D* ot
   info.relativeVelocity = flip ? e.relativeVelocity : -e.relativeVelocity;
   ForReceivers(self, [&](Component* comp) {
     if (Doomed(self) || Doomed(other)) return false;
+    auto* handler = dynamic_cast<ContactHandler*>(comp);
+    if (!handler) return true;
     if (kind == ContactKind::CollisionEnter)
-      comp->OnCollisionEnter(info);
+      handler->OnCollisionEnter(info);
     else
-      comp->OnCollisionExit(info);
+      handler->OnCollisionExit(info);
     return true;
   });
 }
@@ -546,24 +550,24 @@ void Module::FrameBegin() {
   std::vector<Ref<Collider2D>> before = std::move(pointerOver_);
   pointerOver_.clear();
   for (Collider2D* c : now) pointerOver_.emplace_back(c);
-  auto send = [&](Collider2D* c, void (Component::*hook)()) {
+  auto send = [&](Collider2D* c, void (PointerHandler::*hook)()) {
     ForReceivers(c, [&](Component* comp) {
       if (Doomed(c)) return false;
-      (comp->*hook)();
+      if (auto* handler = dynamic_cast<PointerHandler*>(comp)) (handler->*hook)();
       return true;
     });
   };
   for (auto& ref : before) {
     Collider2D* c = ref.Get();
     if (c && !Doomed(c) && std::find(now.begin(), now.end(), c) == now.end()) {
-      send(c, &Component::OnPointerExitCollider);
+      send(c, &PointerHandler::OnPointerExitCollider);
     }
   }
   for (Collider2D* c : now) {
     bool wasOver = std::any_of(before.begin(), before.end(), [&](auto& r) { return r.Get() == c; });
-    if (!wasOver) send(c, &Component::OnPointerEnterCollider);
-    send(c, &Component::OnPointerOverCollider);
-    if (pressed) send(c, &Component::OnPointerDownCollider);
+    if (!wasOver) send(c, &PointerHandler::OnPointerEnterCollider);
+    send(c, &PointerHandler::OnPointerOverCollider);
+    if (pressed) send(c, &PointerHandler::OnPointerDownCollider);
   }
 }
 

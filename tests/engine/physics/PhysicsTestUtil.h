@@ -25,7 +25,7 @@ struct PhysicsWorld {
 };
 
 // Logs every contact and pointer hook as "Hook:OtherObjectName"; `react` runs after logging.
-class Recorder : public Component {
+class Recorder : public Component, public ContactHandler, public PointerHandler {
  public:
   std::vector<std::string> log;
   std::vector<Collision2D> collisions;

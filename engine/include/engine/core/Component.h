@@ -10,11 +10,7 @@
 //   OnUpdate     each frame; OnLateUpdate each frame after routines and tweens.
 //   OnDisable    when the component stops being active-and-enabled (also just before destruction).
 //   OnDestroy    once, at the end of the frame in which Destroy was called (or at scene unload).
-//   Contact hooks: delivered after the physics step to the components of both objects; the world
-//                is unlocked, so hooks may create, destroy, move or disable objects (changes take
-//                effect for the next step).
-//   Pointer hooks: the primary pointer over this object's collider (enter, each frame over,
-//                pressed on, exit).
+// Contact and pointer hooks belong to the physics module (engine/physics/ContactHandler.h).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,25 +22,7 @@
 
 namespace engine {
 
-class Collider2D;
-class Rigidbody2D;
 struct TypeInfo;
-
-struct ContactPoint2D {
-  Vec2 point;
-  Vec2 normal;  // from this collider towards the other
-};
-
-// What a solid-collision hook is told. `collider` is this object's collider, `otherCollider` the
-// other one; `other` its object.
-struct Collision2D {
-  Collider2D* collider = nullptr;
-  Collider2D* otherCollider = nullptr;
-  Object* other = nullptr;
-  Rigidbody2D* otherRigidbody = nullptr;
-  std::vector<ContactPoint2D> contacts;
-  Vec2 relativeVelocity;
-};
 
 class Component : public RefTarget {
  public:
@@ -76,17 +54,6 @@ class Component : public RefTarget {
   virtual void OnFixedUpdate() {}
   virtual void OnLateUpdate() {}
   virtual void OnDestroy() {}
-
-  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-  virtual void OnTriggerStay(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit(Collider2D& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision2D& /*collision*/) {}
-
-  virtual void OnPointerEnterCollider() {}
-  virtual void OnPointerOverCollider() {}
-  virtual void OnPointerDownCollider() {}
-  virtual void OnPointerExitCollider() {}
 
   // ---- routines ----
   // Runs the routine up to its first wait now; it then resumes once per frame. Ignored (with an

@@ -11,6 +11,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/physics/ContactHandler.h"
 
 namespace engine {
 

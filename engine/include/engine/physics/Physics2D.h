@@ -5,8 +5,9 @@
 // brought into the world (moved transforms teleport bodies, changed fields apply), the world steps
 // 0.02 s, body poses are written back to their objects, then contact hooks are delivered.
 //
-// Contact hooks (Component::OnTrigger*/OnCollision*) go to every active and enabled component of
-// each collider's object, and of its rigidbody's object when that is another one:
+// Contact hooks (ContactHandler::OnTrigger*/OnCollision*, see ContactHandler.h) go to every active
+// and enabled component that implements them on each collider's object, and on its rigidbody's
+// object when that is another one:
 //   - enter in the step where two colliders start touching; trigger stay in every later step while
 //     they touch; exit in the step after they stop, or after one of them was disabled, shrunk to
 //     scale 0, switched between trigger and solid (exit of the old kind, then enter of the new), or
