@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationState.h"
+#include "engine/core/Guard.h"
 
 #include <cmath>
 
@@ -115,11 +116,11 @@ void AnimationState::FireComplete(TrackEntry& entry) {
   // Copies: a handler may replace the handler it runs from.
   if (entry.onComplete) {
     auto handler = entry.onComplete;
-    handler(entry);
+    CallGuarded(HookSite::Nested("animation track completion"), [&] { handler(entry); });
   }
   if (onComplete) {
     auto handler = onComplete;
-    handler(entry);
+    CallGuarded(HookSite::Nested("animation completion"), [&] { handler(entry); });
   }
 }
 

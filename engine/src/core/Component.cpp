@@ -3,6 +3,7 @@
 #include "Schedulers.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -20,18 +21,10 @@ void Component::SetEnabled(bool enabled) {
   bool shouldRun = IsActiveAndEnabled();
   if (shouldRun && !enabledHookState_) {
     enabledHookState_ = true;
-    try {
-      OnEnable();
-    } catch (const std::exception& e) {
-      LogException(object_->name + ".OnEnable", e);
-    }
+    CallGuarded(HookSite(this, "OnEnable"), [&] { OnEnable(); });
   } else if (!shouldRun && enabledHookState_) {
     enabledHookState_ = false;
-    try {
-      OnDisable();
-    } catch (const std::exception& e) {
-      LogException(object_->name + ".OnDisable", e);
-    }
+    CallGuarded(HookSite(this, "OnDisable"), [&] { OnDisable(); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -17,13 +18,7 @@ Engine* gEngine = nullptr;
 
 template <class F>
 void Guard(Component* c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogException(c->GetObject()->name + "." + hook, e);
-  } catch (...) {
-    LogError(c->GetObject()->name + "." + hook + ": unknown exception");
-  }
+  CallGuarded(HookSite(c, hook), std::forward<F>(f));
 }
 }  // namespace
 

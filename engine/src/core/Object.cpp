@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -144,11 +145,7 @@ void Object::PropagateActivity(bool wasActive) {
         Component* c = o->components_[i].get();
         if (c->enabledHookState_) {
           c->enabledHookState_ = false;
-          try {
-            c->OnDisable();
-          } catch (const std::exception& ex) {
-            LogException(o->name + ".OnDisable", ex);
-          }
+          CallGuarded(HookSite(c, "OnDisable"), [&] { c->OnDisable(); });
         }
         c->StopAllRoutines();
       }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/core/Guard.h"
 
 namespace engine {
 
@@ -213,11 +214,7 @@ bool CallOperation(Component& c, std::string_view name, const OpArg& arg) {
              (c.GetObject() ? " of '" + c.GetObject()->name + "'" : std::string()));
     return false;
   }
-  try {
-    op->call(c, arg);
-  } catch (const std::exception& e) {
-    LogException(std::string(name), e);
-  }
+  CallGuarded(HookSite(&c, name), [&] { op->call(c, arg); });
   return true;
 }
 

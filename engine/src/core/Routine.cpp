@@ -5,6 +5,7 @@
 #include "Schedulers.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -20,13 +21,7 @@ Routine Routine::promise_type::get_return_object() {
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    LogException("routine", e);
-  } catch (...) {
-    LogError("routine: unknown exception");
-  }
+  LogHookException(HookSite(link ? link->owner : nullptr, "routine"));
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
@@ -166,12 +161,8 @@ void RoutineScheduler::ResumeFrame() {
         ready = clock.realtime + kEps >= s->deadline;
         break;
       case WaitAwaiter::Kind::Until: {
-        try {
-          ready = !s->until || s->until();
-        } catch (const std::exception& e) {
-          LogException("WaitUntil", e);
-          ready = true;
-        }
+        ready = true;  // a condition that throws ends the wait
+        CallGuarded(HookSite(s->owner, "WaitUntil condition"), [&] { ready = !s->until || s->until(); });
         break;
       }
       case WaitAwaiter::Kind::Fixed:

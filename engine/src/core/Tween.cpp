@@ -9,6 +9,7 @@
 // Start values (position, scale, rotation, colours) are read when the tween begins, i.e. on its
 // first step after the delay, so changes made while it waits are respected.
 #include "engine/core/Tween.h"
+#include "engine/core/Guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,14 +227,10 @@ const char* KindName(Kind k) {
 }
 
 template <class F>
-void Guarded(int id, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogException("tween " + std::to_string(id) + " " + what, e);
-  } catch (...) {
-    LogError("tween " + std::to_string(id) + " " + what + ": unknown exception");
-  }
+void Guarded(const Object* owner, int id, const char* what, F&& f) {
+  HookSite site(owner, what);
+  site.serial = id;
+  CallGuarded(site, std::forward<F>(f));
 }
 
 float Lerp(float a, float b, float p) {
@@ -343,9 +340,10 @@ void RunOnUpdate(size_t index, float arg) {
   auto& v = M().tweens;
   if (!v[index].onUpdate) return;
   int id = v[index].id;
+  const Object* owner = v[index].owner.Get();
   auto f = std::move(v[index].onUpdate);
   v[index].onUpdate = nullptr;
-  Guarded(id, "update callback", [&] { f(arg); });
+  Guarded(owner, id, "tween update callback", [&] { f(arg); });
   // The entry may have moved (new tweens) or been given a new callback meanwhile.
   TweenData& t = M().tweens[index];
   if (!t.dead && !t.onUpdate) t.onUpdate = std::move(f);
@@ -355,9 +353,10 @@ void RunOnUpdate(size_t index, float arg) {
 void Complete(size_t index) {
   TweenData& t = M().tweens[index];
   int id = t.id;
+  const Object* owner = t.owner.Get();
   auto f = std::move(t.onComplete);
   MarkDead(t);
-  if (f) Guarded(id, "completion", f);
+  if (f) Guarded(owner, id, "tween completion", f);
 }
 
 // Jumps to the end value and completes (Cancel with complete).

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/physics/Geometry.h"
 
 namespace engine::physics_internal {
 namespace {
-
 
 BodyKind KindOf(RigidbodyType2D t) {
   switch (t) {
@@ -476,13 +476,13 @@ void Module::DeliverTrigger(ContactKind kind, Collider2D* self, Collider2D* othe
     if (!handler) return true;
     switch (kind) {
       case ContactKind::TriggerEnter:
-        handler->OnTriggerEnter(*other);
+        CallGuarded(HookSite(comp, "OnTriggerEnter"), [&] { handler->OnTriggerEnter(*other); });
         break;
       case ContactKind::TriggerStay:
-        handler->OnTriggerStay(*other);
+        CallGuarded(HookSite(comp, "OnTriggerStay"), [&] { handler->OnTriggerStay(*other); });
         break;
       case ContactKind::TriggerExit:
-        handler->OnTriggerExit(*other);
+        CallGuarded(HookSite(comp, "OnTriggerExit"), [&] { handler->OnTriggerExit(*other); });
         break;
       default:
         break;
@@ -507,9 +507,9 @@ void Module::DeliverCollision(ContactKind kind, Collider2D* self, Collider2D* ot
     auto* handler = dynamic_cast<ContactHandler*>(comp);
     if (!handler) return true;
     if (kind == ContactKind::CollisionEnter)
-      handler->OnCollisionEnter(info);
+      CallGuarded(HookSite(comp, "OnCollisionEnter"), [&] { handler->OnCollisionEnter(info); });
     else
-      handler->OnCollisionExit(info);
+      CallGuarded(HookSite(comp, "OnCollisionExit"), [&] { handler->OnCollisionExit(info); });
     return true;
   });
 }
@@ -550,24 +550,25 @@ void Module::FrameBegin() {
   std::vector<Ref<Collider2D>> before = std::move(pointerOver_);
   pointerOver_.clear();
   for (Collider2D* c : now) pointerOver_.emplace_back(c);
-  auto send = [&](Collider2D* c, void (PointerHandler::*hook)()) {
+  auto send = [&](Collider2D* c, void (PointerHandler::*hook)(), const char* hookName) {
     ForReceivers(c, [&](Component* comp) {
       if (Doomed(c)) return false;
-      if (auto* handler = dynamic_cast<PointerHandler*>(comp)) (handler->*hook)();
+      if (auto* handler = dynamic_cast<PointerHandler*>(comp))
+        CallGuarded(HookSite(comp, hookName), [&] { (handler->*hook)(); });
       return true;
     });
   };
   for (auto& ref : before) {
     Collider2D* c = ref.Get();
     if (c && !Doomed(c) && std::find(now.begin(), now.end(), c) == now.end()) {
-      send(c, &PointerHandler::OnPointerExitCollider);
+      send(c, &PointerHandler::OnPointerExitCollider, "OnPointerExitCollider");
     }
   }
   for (Collider2D* c : now) {
     bool wasOver = std::any_of(before.begin(), before.end(), [&](auto& r) { return r.Get() == c; });
-    if (!wasOver) send(c, &PointerHandler::OnPointerEnterCollider);
-    send(c, &PointerHandler::OnPointerOverCollider);
-    if (pressed) send(c, &PointerHandler::OnPointerDownCollider);
+    if (!wasOver) send(c, &PointerHandler::OnPointerEnterCollider, "OnPointerEnterCollider");
+    send(c, &PointerHandler::OnPointerOverCollider, "OnPointerOverCollider");
+    if (pressed) send(c, &PointerHandler::OnPointerDownCollider, "OnPointerDownCollider");
   }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/render/AppLifecycle.h"
+#include "engine/core/Guard.h"
 
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ void AppLifecycle::NotifyPause(bool paused) {
   // A copy: listeners may add or remove listeners while being told.
   auto listeners = R().listeners;
   for (auto& [id, f] : listeners)
-    if (f) f(paused);
+    if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "pause listener"), [&] { f(paused); });
 }
 
 void AppLifecycle::ResetForTests() {

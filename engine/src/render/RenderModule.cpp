@@ -1,4 +1,5 @@
 #include "engine/render/RenderModule.h"
+#include "engine/core/Guard.h"
 
 #include <algorithm>
 #include <tuple>
@@ -80,11 +81,7 @@ void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
   canvas.Save();
   canvas.SetTransform(camera.WorldToPixels());
   for (const Item& it : items) {
-    try {
-      it.r->Draw(canvas, camera);
-    } catch (const std::exception& e) {
-      LogException("render '" + it.r->Name() + "'", e);
-    }
+    CallGuarded(HookSite(it.r, "Draw"), [&] { it.r->Draw(canvas, camera); });
   }
   canvas.Restore();
 }
@@ -103,11 +100,8 @@ void RenderModule::RenderFrame() {
       if ((l->Order() < 0) != negative) continue;
       canvas.Save();
       canvas.SetTransform(Affine2D::Identity());
-      try {
-        l->Draw(canvas);
-      } catch (const std::exception& e) {
-        LogException("render layer", e);
-      }
+      CallGuarded(HookSite(static_cast<const Object*>(nullptr), "render layer Draw"),
+                  [&] { l->Draw(canvas); });
       canvas.Restore();
     }
   };

@@ -2,6 +2,7 @@
 // drawing of every canvas into the frame.
 #include <algorithm>
 
+#include "engine/core/Guard.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
@@ -62,7 +63,7 @@ bool IsInside(const Object* o, const Object* ancestor) {
 // Calls `fn` on every enabled H component of `o`; the component list is taken first so handlers
 // may add or destroy components and objects.
 template <class H>
-static void Fire(Object* o, void (H::*fn)(const PointerEventData&),
+static void Fire(Object* o, void (H::*fn)(const PointerEventData&), const char* hookName,
                  const std::function<const PointerEventData&()>& data) {
   if (!o) return;
   std::vector<Ref<Component>> targets;
@@ -71,7 +72,7 @@ static void Fire(Object* o, void (H::*fn)(const PointerEventData&),
   for (auto& r : targets) {
     Component* c = r.Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
-    (dynamic_cast<H*>(c)->*fn)(data());
+    CallGuarded(HookSite(c, hookName), [&] { (dynamic_cast<H*>(c)->*fn)(data()); });
   }
 }
 
@@ -125,12 +126,12 @@ void UiSystem::SetHover(Object* target) {
   for (auto& r : before) {
     Object* o = r.Get();
     if (o && std::find(now.begin(), now.end(), o) == now.end())
-      Fire<IPointerExitHandler>(o, &IPointerExitHandler::OnPointerExit, data);
+      Fire<IPointerExitHandler>(o, &IPointerExitHandler::OnPointerExit, "OnPointerExit", data);
   }
   for (Object* o : now) {
     bool was = std::any_of(before.begin(), before.end(), [o](const Ref<Object>& r) { return r.Get() == o; });
     if (!was && GroupsInteractable(o))
-      Fire<IPointerEnterHandler>(o, &IPointerEnterHandler::OnPointerEnter, data);
+      Fire<IPointerEnterHandler>(o, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter", data);
   }
 }
 
@@ -143,13 +144,13 @@ void UiSystem::ProcessPointer(const PointerSample& s) {
   };
   auto release = [&](Object* hit, bool allowClick) {
     Object* press = press_.Get();
-    Fire<IPointerUpHandler>(press, &IPointerUpHandler::OnPointerUp, data);
+    Fire<IPointerUpHandler>(press, &IPointerUpHandler::OnPointerUp, "OnPointerUp", data);
     if (allowClick && data_.eligibleForClick) {
       Object* clickNow = FindReceiver<IPointerClickHandler>(hit);
       if (clickNow && clickNow == clickAtPress_.Get())
-        Fire<IPointerClickHandler>(clickNow, &IPointerClickHandler::OnPointerClick, data);
+        Fire<IPointerClickHandler>(clickNow, &IPointerClickHandler::OnPointerClick, "OnPointerClick", data);
     }
-    if (data_.dragging) Fire<IEndDragHandler>(drag_.Get(), &IEndDragHandler::OnEndDrag, data);
+    if (data_.dragging) Fire<IEndDragHandler>(drag_.Get(), &IEndDragHandler::OnEndDrag, "OnEndDrag", data);
     press_.Reset();
     drag_.Reset();
     clickAtPress_.Reset();
@@ -180,7 +181,7 @@ void UiSystem::ProcessPointer(const PointerSample& s) {
     press_.Reset(down ? down : click);
     clickAtPress_.Reset(click);
     drag_.Reset(FindReceiver<IDragHandler>(hit));
-    Fire<IPointerDownHandler>(down, &IPointerDownHandler::OnPointerDown, data);
+    Fire<IPointerDownHandler>(down, &IPointerDownHandler::OnPointerDown, "OnPointerDown", data);
   } else if (pressActive_ && (s.held || s.released)) {
     SetHover(hit);
     bool moved = data_.delta.x != 0.0f || data_.delta.y != 0.0f;
@@ -189,15 +190,15 @@ void UiSystem::ProcessPointer(const PointerSample& s) {
       if (!data_.dragging && Vec2::Distance(s.position, data_.pressPosition) >= dragThreshold) {
         data_.dragging = true;
         began = true;
-        Fire<IBeginDragHandler>(drag_.Get(), &IBeginDragHandler::OnBeginDrag, data);
+        Fire<IBeginDragHandler>(drag_.Get(), &IBeginDragHandler::OnBeginDrag, "OnBeginDrag", data);
         if (press_.Get() != drag_.Get()) {
           // Hand-off: the drag receiver is not the pressed element, which loses its press.
-          Fire<IPointerUpHandler>(press_.Get(), &IPointerUpHandler::OnPointerUp, data);
+          Fire<IPointerUpHandler>(press_.Get(), &IPointerUpHandler::OnPointerUp, "OnPointerUp", data);
           data_.eligibleForClick = false;
           press_.Reset();
         }
       }
-      if (data_.dragging || began) Fire<IDragHandler>(drag_.Get(), &IDragHandler::OnDrag, data);
+      if (data_.dragging || began) Fire<IDragHandler>(drag_.Get(), &IDragHandler::OnDrag, "OnDrag", data);
     }
   }
   if (pressActive_ && (s.released || (!s.held && !s.pressed))) release(hit, s.released);

@@ -1,6 +1,7 @@
 // Widget events: bound calls from scene data, then code listeners.
 #include "engine/ui/UiEvent.h"
 #include "engine/base/Log.h"
+#include "engine/core/Guard.h"
 
 namespace engine {
 
@@ -82,7 +83,7 @@ void UiEvent::Invoke(const OpArg& value) const {
         std::holds_alternative<std::monostate>(call.argument.value) ? value : call.argument.value;
     CallOperation(*c, call.operation, arg);
   }
-  for (auto& [id, l] : listeners) l(value);
+  for (auto& [id, l] : listeners) CallGuarded(HookSite::Nested("UI event listener"), [&] { l(value); });
 }
 
 }  // namespace engine
