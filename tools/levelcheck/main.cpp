@@ -1,5 +1,5 @@
-// levelcheck [--assets DIR] [--render DIR] [--update-golden] [--no-golden] [--level N] [--jobs N]
-//            [--verbose] [FOLDER...]
+// levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden] [--level N]
+//            [--jobs N] [--verbose] [FOLDER...]
 //
 // Checks level data and plays every level's solution through the game as the binary runs it.
 //
@@ -15,10 +15,12 @@
 //
 // One line per level: outcome, the physics step of the win (counted from the step in which drawing
 // was allowed), the FNV-1a hash of every body pose of the level at that moment, and the golden
-// verdict. levelcheck.golden next to the levels keeps each level's step and hash; --update-golden rewrites
-// it from this run. --render DIR writes DIR/Level_<n>_first.png (the level as it appears),
-// DIR/Level_<n>_release.png (the stroke drawn), DIR/Level_<n>_end.png (1.2 s after the outcome;
-// Level_<n>_straight_end.png for the straight stroke) and contact sheets DIR/sheet_<kind>.png.
+// verdict, and how many times faster than real time the run went. Replays simulate without drawing
+// frames (the game's --no-render) unless --render or --draw asks for every frame to be drawn; the
+// outcome, step and hash are the same either way. levelcheck.golden next to the levels keeps each level's
+// step and hash; --update-golden rewrites it from this run. --render DIR writes DIR/Level_<n>_first.png (the
+// level as it appears), DIR/Level_<n>_release.png (the stroke drawn), DIR/Level_<n>_end.png (1.2 s after the
+// outcome; Level_<n>_straight_end.png for the straight stroke) and contact sheets DIR/sheet_<kind>.png.
 // --finger-step UNITS and --nudge DX,DY replay at another finger speed or with every solution point
 // moved, to see that a solution keeps a margin (no golden comparison then). Exit status 1 when a
 // template has errors, a level does not win, a straight stroke wins, or (unless --no-golden) a step
@@ -87,6 +89,7 @@ struct Options {
   bool updateGolden = false;
   bool golden = true;
   bool verbose = false;
+  bool draw = false;  // draw every frame (--draw, --render)
   int onlyLevel = 0;
   int jobs = 1;
   std::vector<std::string> folders;
@@ -102,6 +105,7 @@ struct Result {
   std::string outcome = "error";  // win, lose, timeout, error, skipped (level past the LevelLimit)
   long step = -1;                 // physics steps from the step drawing was allowed to the outcome
   uint64_t hash = 0;
+  double gameSeconds = 0;   // simulated seconds of the run, boot included
   int errors = 0;           // error lines logged during the run
   std::string firstErrors;  // up to three distinct ones
   std::string note;
@@ -270,6 +274,7 @@ Result RunLevel(const Options& opt, int level, Stroke stroke) {
 
   engine::AppOptions app;
   app.headless = true;
+  app.noRender = !opt.draw;
   app.dataDir = data;
   app.assetsDir = opt.assets;
   app.extra = {"--level", std::to_string(level)};
@@ -281,7 +286,10 @@ Result RunLevel(const Options& opt, int level, Stroke stroke) {
     probe->AddComponent<ReplayProbe>();
     e.DontDestroyOnLoad(probe);
   };
-  hooks.teardown = [](engine::Engine&) { sdk::WaitForTasks(); };
+  hooks.teardown = [](engine::Engine& e) {
+    sdk::WaitForTasks();
+    ReplayProbe::result.gameSeconds = e.GetClock().realtime;  // 1/60 s a frame headless
+  };
 
   int errors = 0;
   std::vector<std::string> distinct;
@@ -431,8 +439,8 @@ std::string Encode(const Job& j) {
   std::string note = j.result.note;
   std::replace(note.begin(), note.end(), '\n', ' ');
   return j.result.outcome + "\t" + std::to_string(j.result.step) + "\t" + Hex(j.result.hash) + "\t" +
-         std::to_string(j.result.errors) + "\t" + std::to_string(j.seconds) + "\t" + note + "\t" + errs +
-         "\n";
+         std::to_string(j.result.errors) + "\t" + std::to_string(j.seconds) + "\t" +
+         std::to_string(j.result.gameSeconds) + "\t" + note + "\t" + errs + "\n";
 }
 void Decode(const std::string& line, Job& j) {
   std::vector<std::string> f;
@@ -443,7 +451,7 @@ void Decode(const std::string& line, Job& j) {
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
-  if (f.size() < 7) {
+  if (f.size() < 8) {
     j.result.outcome = "error";
     j.result.note = "the replay process ended without a result";
     return;
@@ -453,8 +461,9 @@ void Decode(const std::string& line, Job& j) {
   j.result.hash = std::strtoull(f[2].c_str(), nullptr, 16);
   j.result.errors = std::stoi(f[3]);
   j.seconds = std::stod(f[4]);
-  j.result.note = f[5];
-  std::string errs = f[6];
+  j.result.gameSeconds = std::stod(f[5]);
+  j.result.note = f[6];
+  std::string errs = f[7];
   if (!errs.empty() && errs.back() == '\n') errs.pop_back();
   std::replace(errs.begin(), errs.end(), '\x1f', '\n');
   j.result.firstErrors = errs;
@@ -570,6 +579,9 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
     } else if (a == "--render") {
       if (!value(v)) return false;
       opt.renderDir = fs::absolute(v);
+      opt.draw = true;
+    } else if (a == "--draw") {
+      opt.draw = true;
     } else if (a == "--update-golden") {
       opt.updateGolden = true;
     } else if (a == "--no-golden") {
@@ -601,8 +613,9 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.golden = false;
     } else if (a == "--help" || a == "-h") {
       std::printf(
-          "usage: levelcheck [--assets DIR] [--render DIR] [--update-golden] [--no-golden] [--level N]\n"
-          "                  [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY] [FOLDER...]\n"
+          "usage: levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden]\n"
+          "                  [--level N] [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY]\n"
+          "                  [FOLDER...]\n"
           "                  (default FOLDER: StageLevel)\n");
       std::exit(0);
     } else if (!a.empty() && a[0] == '-') {
@@ -712,9 +725,10 @@ int main(int argc, char** argv) {
       }
     }
     std::string straightText;
-    double seconds = j.seconds;
+    double seconds = j.seconds, simulated = j.result.gameSeconds;
     if (straight) {
       seconds += straight->seconds;
+      simulated += straight->result.gameSeconds;
       straightText = ", straight stroke: " + straight->result.outcome;
       if (straight->result.outcome == "win") {
         straightText += " (MUST NOT WIN)";
@@ -724,15 +738,22 @@ int main(int argc, char** argv) {
         levelOk = false;
       }
     }
-    std::printf("%-9s %-7s step %5ld  hash %s  %s%s  [%.1f s]%s%s\n", name.c_str(), r.outcome.c_str(), r.step,
-                Hex(r.hash).c_str(), verdict.c_str(), straightText.c_str(), seconds,
+    std::printf("%-9s %-7s step %5ld  hash %s  %s%s  [%.2f s, %.0fx real time]%s%s\n", name.c_str(),
+                r.outcome.c_str(), r.step, Hex(r.hash).c_str(), verdict.c_str(), straightText.c_str(),
+                seconds, seconds > 0 ? simulated / seconds : 0.0,
                 r.note.empty() ? "" : ("  " + r.note).c_str(), levelOk ? "" : "  FAIL");
     if (r.errors > 0)
       std::printf("    %d error line%s logged during the replay:%s\n", r.errors, r.errors == 1 ? "" : "s",
                   r.firstErrors.c_str());
     ok = ok && levelOk;
   }
-  std::printf("%zu replays in %.1f s\n", jobs.size(), total);
+  double busy = 0, simulated = 0;
+  for (const Job& j : jobs) {
+    busy += j.seconds;
+    simulated += j.result.gameSeconds;
+  }
+  std::printf("%zu replays in %.1f s (%.0f simulated seconds at %.0fx real time, %s)\n", jobs.size(), total,
+              simulated, busy > 0 ? simulated / busy : 0.0, opt.draw ? "drawn" : "not drawn");
   if (skipped)
     std::printf(
         "WARNING: %d level%s cannot be reached in the game: raise LevelLimit in Scenes/Game.json to the "

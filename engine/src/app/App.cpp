@@ -1,10 +1,12 @@
 #include "engine/app/App.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "engine/anim/SkeletonComponent.h"
+#include "engine/app/FrameStats.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
@@ -57,6 +59,10 @@ bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>
       out.help = true;
     else if (a == "--headless")
       out.headless = true;
+    else if (a == "--frame-stats")
+      out.frameStats = true;
+    else if (a == "--no-render")
+      out.headless = out.noRender = true;
     else if (a == "--data-dir") {
       if (!needValue(i, v)) return false;
       out.dataDir = v;
@@ -123,6 +129,8 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
   return "usage: " + program +
          " [flags]\n"
          "  --headless             no window, no audio device, fixed 1/60 s frames, as fast as possible\n"
+         "  --no-render            headless without drawing frames (screenshots are still drawn)\n"
+         "  --frame-stats          print frame interval and work statistics at exit\n"
          "  --data-dir DIR         preference store, logs and event logs (default: " +
          DefaultDataDir().string() +
          ")\n"
@@ -173,6 +181,7 @@ void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const A
   engine.AddModule(std::make_unique<PhysicsModule>());
   engine.AddModule(std::make_unique<AudioModule>(options.headless));
   auto render = std::make_unique<RenderModule>(std::move(display));
+  render->SetDrawFrames(!options.noRender);
   for (const ScreenshotRequest& shot : options.screenshots)
     render->ScheduleScreenshot(shot.atSeconds, shot.path);
   engine.AddModule(std::move(render));
@@ -213,23 +222,40 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     else
       LogError("first scene '" + options.firstScene + "' not found; running an empty scene");
 
+    // With a window a frame sleeps the frame length minus the time since it began. Frames are due
+    // one frame length apart, so a late wake-up is made up by the next frame instead of adding up;
+    // a frame more than a whole frame late starts the schedule again from now.
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    FrameStats stats;
+    Clock::time_point frameStart = Clock::now(), previousStart = frameStart, due = frameStart;
+    bool first = true, previousLoaded = false;
     while (!Application::quitRequested()) {
-      float dt = 1.0f / 60.0f;
-      if (windowed) {
-        auto now = Clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        int fps = Application::targetFrameRate();
-        if (fps > 0) {
-          auto frame = std::chrono::duration<float>(1.0f / static_cast<float>(fps));
-          auto spent = Clock::now() - now;
-          if (spent < frame) std::this_thread::sleep_for(frame - spent);
-        }
-      }
+      const double interval = std::chrono::duration<double>(frameStart - previousStart).count();
+      const float dt = windowed ? static_cast<float>(interval) : 1.0f / 60.0f;
+      if (!first) stats.AddInterval(interval, previousLoaded);
+      const Scene* scene = engine.ActiveScene();
       engine.RunFrame(dt);
+      const auto workEnd = Clock::now();
+      previousLoaded = engine.ActiveScene() != scene;
+      stats.AddWork(std::chrono::duration<double>(workEnd - frameStart).count(), previousLoaded);
+      first = false;
       if (options.quitAfter && Time::time() >= *options.quitAfter - 1e-4f) break;
+      const int fps = Application::targetFrameRate();
+      if (windowed && fps > 0) {
+        const auto length =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        due += length;
+        if (due + length < workEnd) due = workEnd;
+        std::this_thread::sleep_until(due);
+      }
+      previousStart = frameStart;
+      frameStart = Clock::now();
+    }
+    if (options.frameStats) {
+      const std::string report = stats.Report();
+      std::fputs(report.c_str(), stdout);
+      std::fflush(stdout);
+      LogInfo(report);
     }
     if (hooks.teardown) hooks.teardown(engine);
     AppLifecycle::RemovePauseListener(pauseListener);

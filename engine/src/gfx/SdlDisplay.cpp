@@ -1,5 +1,7 @@
-// The SDL window: presents a software-drawn frame as a streaming texture and turns SDL events into
-// InputEvents in framebuffer coordinates.
+// The SDL window: presents a software-drawn frame by copying it into the window's own surface (no
+// GPU renderer: the frame is drawn in software anyway, and a GL context would cost tens of MB and a
+// slow start on machines without a GPU driver) and turns SDL events into InputEvents in framebuffer
+// coordinates.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -52,39 +54,49 @@ Key MapKey(SDL_Keycode k, char& character) {
 
 class SdlDisplay final : public IDisplay {
  public:
-  SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelSize framebuffer)
-      : window_(window), renderer_(renderer), framebuffer_(framebuffer) {}
+  SdlDisplay(SDL_Window* window, PixelSize framebuffer) : window_(window), framebuffer_(framebuffer) {}
 
   ~SdlDisplay() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    if (source_) SDL_FreeSurface(source_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void Present(const Image& frame) override {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_Surface* target = SDL_GetWindowSurface(window_);  // SDL remakes it after a resize
+    if (!target) {
+      if (!failed_) LogError(std::string("cannot draw into the window: ") + SDL_GetError());
+      failed_ = true;
+      return;
+    }
     if (!frame.Empty()) {
       framebuffer_ = {frame.Width(), frame.Height()};
-      if (!texture_ || textureSize_ != framebuffer_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     frame.Width(), frame.Height());
-        textureSize_ = framebuffer_;
-        if (!texture_) LogError(std::string("SDL_CreateTexture failed: ") + SDL_GetError());
-      }
-      if (texture_) {
-        SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), frame.Width() * 4);
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        Rect box = LetterboxRect({ow, oh}, framebuffer_);
-        SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
-                     static_cast<int>(box.h)};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+      // A surface over the frame's own pixels: nothing is copied until the blit.
+      if (!source_ || source_->pixels != frame.Pixels() || source_->w != frame.Width() ||
+          source_->h != frame.Height()) {
+        if (source_) SDL_FreeSurface(source_);
+        source_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Pixels()), frame.Width(),
+                                               frame.Height(), 32, frame.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+        if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
       }
     }
-    SDL_RenderPresent(renderer_);
+    const Rect box = LetterboxRect({target->w, target->h}, framebuffer_);
+    SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+                 static_cast<int>(box.h)};
+    // Black bars only where the frame does not cover the window.
+    if (!source_ || frame.Empty() || dst.w != target->w || dst.h != target->h)
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (source_ && !frame.Empty()) {
+      const bool sameSize = dst.w == source_->w && dst.h == source_->h;
+      if ((sameSize ? SDL_BlitSurface(source_, nullptr, target, &dst)
+                    : SDL_BlitScaled(source_, nullptr, target, &dst)) != 0 &&
+          !failed_) {
+        LogError(std::string("cannot copy the frame into the window: ") + SDL_GetError());
+        failed_ = true;
+      }
+    }
+    SDL_UpdateWindowSurface(window_);
   }
 
   void PollEvents(std::vector<InputEvent>& out) override {
@@ -185,10 +197,9 @@ class SdlDisplay final : public IDisplay {
   }
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
-  PixelSize textureSize_;
+  SDL_Surface* source_ = nullptr;
   PixelSize framebuffer_;
+  bool failed_ = false;
   bool mouseDown_ = false;
   bool minimised_ = false;
   std::map<SDL_FingerID, int> fingers_;
@@ -221,22 +232,24 @@ std::unique_ptr<IDisplay> CreateSdlDisplay(const DisplayOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    LogInfo(std::string("cannot create a renderer (") + SDL_GetError() + "): running headless");
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+  // The window's own framebuffer (shared memory on X11). Drivers without one get SDL's texture
+  // framebuffer, unless the user chose otherwise through SDL_FRAMEBUFFER_ACCELERATION.
+  const bool userChoice = SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION") != nullptr;
+  if (!userChoice) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  std::string how = "window surface";
+  if (!SDL_GetWindowSurface(window)) {
+    if (!userChoice) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    how = "texture framebuffer";
+    if (userChoice || !SDL_GetWindowSurface(window)) {
+      LogInfo(std::string("cannot draw into the window (") + SDL_GetError() + "): running headless");
+      SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
   LogInfo("window " + std::to_string(options.windowSize.width) + "x" +
-          std::to_string(options.windowSize.height) + " (SDL video '" + name + "', renderer '" +
-          (info.name ? info.name : "?") + "')");
-  return std::make_unique<SdlDisplay>(window, renderer, options.framebufferSize);
+          std::to_string(options.windowSize.height) + " (SDL video '" + name + "', " + how + ")");
+  return std::make_unique<SdlDisplay>(window, options.framebufferSize);
 }
 
 }  // namespace engine

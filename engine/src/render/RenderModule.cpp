@@ -112,9 +112,10 @@ void RenderModule::RenderFrame() {
 }
 
 void RenderModule::OnRender() {
+  float now = Time::time();
+  if (!drawFrames_ && (shots_.empty() || now < shots_.front().at - 1e-4f)) return;
   RenderFrame();
   if (display_) display_->Present(frame_);
-  float now = Time::time();
   while (!shots_.empty() && now >= shots_.front().at - 1e-4f) {
     const Shot& s = shots_.front();
     if (frame_.SavePng(s.path)) LogInfo("screenshot at " + std::to_string(now) + " s: " + s.path.string());

@@ -375,5 +375,23 @@ TEST_F(Renderers, ScreenshotsWriteTheFrameShownAtThatTime) {
   EXPECT_EQ(display_->PresentCount(), 8);
 }
 
+TEST_F(Renderers, WithoutDrawingOnlyTheFramesWithAScreenshotDueAreDrawn) {
+  std::filesystem::path dir = AssetsDir();
+  AddCamera();
+  auto* box = Box(Add<ShapeRenderer>("mover", {-3, 0}), {2, 2}, kRed);
+  render_->SetDrawFrames(false);
+  render_->ScheduleScreenshot(0.05f, dir / "shot.png");
+  for (int i = 0; i < 8; ++i) {
+    box->transform().SetPosition({-3.0f + static_cast<float>(i), 0});
+    Frames();
+  }
+  EXPECT_EQ(render_->FramesRendered(), 1);
+  EXPECT_EQ(display_->PresentCount(), 1);
+  // The one frame drawn is the one shown at 0.05 s, as with drawing on.
+  Image shot = Image::LoadPng(dir / "shot.png");
+  ASSERT_EQ(shot.Width(), 100);
+  EXPECT_EQ(shot.Get(50 + 10 * -1, 100), kRed);
+}
+
 }  // namespace
 }  // namespace rendertest

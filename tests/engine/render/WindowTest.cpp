@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "RenderTestSupport.h"
 #include "../../support/ChildProcess.h"
+#include "RenderTestSupport.h"
 #include "engine/base/Log.h"
 
 namespace rendertest {
@@ -91,8 +91,7 @@ using testsupport::RunInChild;
 TEST(RenderTestScene, WindowShowsTheHeadlessFrame) {
   int code = RunInChild([] {
     Image headless = RunHeadless();
-    // The software renderer draws into the window's own surface, which can be read back.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The frame is copied into the window's own surface, which can be read back.
     DisplayOptions options;
     options.resizable = false;
     auto display = CreateSdlDisplay(options);
@@ -103,10 +102,9 @@ TEST(RenderTestScene, WindowShowsTheHeadlessFrame) {
                    raw->WindowSize().height);
       return 77;
     }
-    SDL_Renderer* renderer = nullptr;
-    for (Uint32 id = 1; id < 16 && !renderer; ++id)
-      if (SDL_Window* w = SDL_GetWindowFromID(id)) renderer = SDL_GetRenderer(w);
-    if (!renderer) return 2;
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    if (!window) return 2;
     Image shown(540, 960);
     bool read = false;
     Image drawn = RunScene(
@@ -128,8 +126,10 @@ TEST(RenderTestScene, WindowShowsTheHeadlessFrame) {
           SDL_PushEvent(&e);
         },
         [&] {
-          read =
-              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shown.Pixels(), 540 * 4) == 0;
+          SDL_Surface* surface = SDL_GetWindowSurface(window);
+          read = surface && surface->w == 540 && surface->h == 960 &&
+                 SDL_ConvertPixels(540, 960, surface->format->format, surface->pixels, surface->pitch,
+                                   SDL_PIXELFORMAT_RGBA32, shown.Pixels(), 540 * 4) == 0;
         });
     if (!read) {
       std::fprintf(stderr, "cannot read the window back: %s\n", SDL_GetError());

@@ -20,6 +20,8 @@ struct ScreenshotRequest {
 
 struct AppOptions {
   bool headless = false;
+  bool frameStats = false;  // print frame statistics (FrameStats) at exit
+  bool noRender = false;    // simulate without drawing frames (implies headless); screenshots still drawn
   std::filesystem::path dataDir;    // empty = the XDG data folder
   std::filesystem::path assetsDir;  // empty = the built-in assets folder
   unsigned seed = 0;

@@ -38,6 +38,12 @@ class RenderModule final : public EngineModule {
   const Image& LastFrame() const { return frame_; }
   long FramesRendered() const { return frames_; }
 
+  // false: simulation without drawing. Frames are not drawn (nor presented) except a frame with a
+  // screenshot due, which is drawn as usual; nothing the game simulates depends on drawing, so a run
+  // plays out the same either way. Default true.
+  void SetDrawFrames(bool draw) { drawFrames_ = draw; }
+  bool DrawFrames() const { return drawFrames_; }
+
   void OnRender() override;
 
   // Draws one camera's renderers into `canvas` (transform and clip are restored afterwards).
@@ -52,6 +58,7 @@ class RenderModule final : public EngineModule {
   Image frame_;
   std::vector<Shot> shots_;
   long frames_ = 0;
+  bool drawFrames_ = true;
 };
 
 // Registers Camera, the renderers and the test-scene behaviours (PointerFollower, PointerSketch)
