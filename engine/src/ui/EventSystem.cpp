@@ -78,6 +78,10 @@ static void Fire(Object* o, void (H::*fn)(const PointerEventData&), const char* 
 
 void UiSystem::Reset() {
   nodes_.clear();
+  parts_.clear();
+  allCanvases_.clear();
+  rootCanvases_.clear();
+  partsGeneration_ = canvasGeneration_ = ~0ul;  // a generation the engine never reaches
   drawHooks_.clear();
   worldToPixels_ = nullptr;
   data_ = PointerEventData{};

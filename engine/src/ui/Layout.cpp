@@ -27,14 +27,14 @@ Rect PixelBounds(const Affine2D& m, const Rect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool ClipsChildren(const Object& o) {
-  if (auto* m = o.GetComponent<RectMask2D>(); m && m->Enabled()) return true;
-  if (auto* s = o.GetComponent<ScrollView>(); s && s->Enabled() && !s->viewport) return true;
+bool ClipsChildren(const UiSystem::Parts& p) {
+  if (p.mask && p.mask->Enabled()) return true;
+  if (p.scroll && p.scroll->Enabled() && !p.scroll->viewport) return true;
   return false;
 }
 
-void ApplyGroup(const Object& o, UiNode& n) {
-  auto* g = o.GetComponent<CanvasGroup>();
+void ApplyGroup(const UiSystem::Parts& p, UiNode& n) {
+  CanvasGroup* g = p.group;
   if (!g || !g->Enabled()) return;
   if (g->ignoreParentGroups) {
     n.alpha = math::Clamp01(g->alpha);
@@ -99,8 +99,9 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 // ---- canvas, scaler, group ----
 
 bool UICanvas::IsRootCanvas() const {
+  const UiSystem& ui = UiSystem::Get();
   for (const Object* o = object().Parent(); o; o = o->Parent())
-    if (o->GetComponent<UICanvas>()) return false;
+    if (ui.PartsOf(*o).canvas) return false;
   return true;
 }
 
@@ -154,6 +155,24 @@ bool IsPointerOverUI() {
   return UiSystem::Get().IsPointerOverUI();
 }
 
+const UiSystem::Parts& UiSystem::PartsOf(const Object& o) const {
+  if (partsGeneration_ != Engine::LookupGeneration()) {
+    parts_.clear();
+    partsGeneration_ = Engine::LookupGeneration();
+  }
+  auto [it, fresh] = parts_.try_emplace(&o);
+  if (fresh) {
+    Parts& p = it->second;
+    p.rect = o.GetComponent<RectTransform>();
+    p.canvas = o.GetComponent<UICanvas>();
+    p.group = o.GetComponent<CanvasGroup>();
+    p.mask = o.GetComponent<RectMask2D>();
+    p.scroll = o.GetComponent<ScrollView>();
+    p.grid = o.GetComponent<GridLayout>();
+  }
+  return it->second;
+}
+
 void UiSystem::SetScreenSize(int width, int height) {
   screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
@@ -164,6 +183,7 @@ bool UiSystem::RootNode(const UICanvas& canvas, UiNode& out) const {
   out.object = const_cast<Object*>(&o);
   out.canvas = &canvas;
   out.clip = {0, 0, screen_.x, screen_.y};
+  const Parts& parts = PartsOf(o);
   if (canvas.renderMode == RenderMode::WorldSpace) {
     Affine2D world;
     if (!worldToPixels_ || !worldToPixels_(world)) return false;
@@ -171,7 +191,7 @@ bool UiSystem::RootNode(const UICanvas& canvas, UiNode& out) const {
     out.toPixels = world * Affine2D::Translation(t.Position()) * Affine2D::Rotation(t.Rotation()) *
                    Affine2D::Scaling(t.LossyScale());
     Vec2 size{100, 100}, pivot{0.5f, 0.5f};
-    if (auto* rt = o.GetComponent<RectTransform>()) size = rt->sizeDelta, pivot = rt->pivot;
+    if (RectTransform* rt = parts.rect) size = rt->sizeDelta, pivot = rt->pivot;
     out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   } else {
     float s = 1.0f;
@@ -180,7 +200,7 @@ bool UiSystem::RootNode(const UICanvas& canvas, UiNode& out) const {
     out.toPixels = {s, 0, 0, -s, 0, screen_.y};
     out.rect = {0, 0, screen_.x / s, screen_.y / s};
   }
-  ApplyGroup(o, out);
+  ApplyGroup(parts, out);
   return true;
 }
 
@@ -192,11 +212,12 @@ bool UiSystem::ChildNode(const Object* o, const UiNode& parent, UiNode& out) con
   out.interactable = parent.interactable;
   out.blocksRaycasts = parent.blocksRaycasts;
   out.clip = parent.clip;
-  if (parent.object && ClipsChildren(*parent.object))
+  if (parent.object && ClipsChildren(PartsOf(*parent.object)))
     out.clip = Rect::Intersect(out.clip, PixelBounds(parent.toPixels, parent.rect));
 
+  const Parts& parts = PartsOf(*o);
   Vec2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
-  if (auto* rt = o->GetComponent<RectTransform>()) {
+  if (RectTransform* rt = parts.rect) {
     anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, pivot = rt->pivot, sizeDelta = rt->sizeDelta;
   }
   const Rect& pr = parent.rect;
@@ -207,7 +228,7 @@ bool UiSystem::ChildNode(const Object* o, const UiNode& parent, UiNode& out) con
   Vec2 pivotPos = reference + o->transform.LocalPosition();
   out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   out.toPixels = parent.toPixels * LocalAffine(o->transform, pivotPos);
-  ApplyGroup(*o, out);
+  ApplyGroup(parts, out);
   return true;
 }
 
@@ -216,7 +237,7 @@ bool UiSystem::ComputeNode(const Object* o, UiNode& out) const {
   const UICanvas* root = nullptr;
   for (const Object* x = o; x; x = x->Parent()) {
     chain.push_back(x);
-    if (auto* c = x->GetComponent<UICanvas>(); c && c->IsRootCanvas()) {
+    if (UICanvas* c = PartsOf(*x).canvas; c && c->IsRootCanvas()) {
       root = c;
       break;
     }
@@ -236,7 +257,7 @@ void UiSystem::LayoutTree(Object* o, const UiNode& parent, const UICanvas* canva
     if (!child->ActiveSelf() || child->IsPendingDestroy()) continue;
     UiNode n;
     ChildNode(child, parent, n);
-    if (auto* grid = child->GetComponent<GridLayout>(); grid && grid->Enabled()) {
+    if (GridLayout* grid = PartsOf(*child).grid; grid && grid->Enabled()) {
       grid->Arrange(n.rect.w);
       ChildNode(child, parent, n);
     }
@@ -248,11 +269,20 @@ void UiSystem::LayoutTree(Object* o, const UiNode& parent, const UICanvas* canva
 void UiSystem::UpdateLayout() {
   nodes_.clear();
   if (!Engine::Exists()) return;
-  std::vector<UICanvas*> canvases;
-  for (UICanvas* c : FindObjectsOfType<UICanvas>())
+  // The active canvases change only with the lookup generation; which of them are roots, enabled and
+  // in what order is decided every frame.
+  if (canvasGeneration_ != Engine::LookupGeneration()) {
+    allCanvases_ = FindObjectsOfType<UICanvas>();
+    canvasGeneration_ = Engine::LookupGeneration();
+  }
+  std::vector<UICanvas*>& canvases = rootCanvases_;
+  canvases.clear();
+  for (UICanvas* c : allCanvases_)
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UICanvas* a, const UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sorting order, equal orders as found (an insertion sort: a handful of canvases, no buffer).
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   for (UICanvas* c : canvases) {
     UiNode root;
     if (!RootNode(*c, root)) continue;

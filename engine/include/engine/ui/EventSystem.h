@@ -17,6 +17,7 @@
 // All handlers run on the main thread in the input phase; they may create, destroy or disable
 // objects (references are re-checked between calls).
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -28,6 +29,11 @@ namespace engine {
 
 class Canvas;
 class UICanvas;
+class RectTransform;
+class CanvasGroup;
+class RectMask2D;
+class ScrollView;
+class GridLayout;
 
 // Positions are screen pixels with the origin at the bottom-left, y up (as Input gives them).
 struct PointerEventData {
@@ -163,6 +169,20 @@ class UiSystem {
 
   // Layout of one object computed now from its parent chain (false when not under a root canvas).
   bool ComputeNode(const Object* o, UiNode& out) const;
+
+  // The layout components of an object (the first of each kind, as GetComponent finds them). The
+  // layout runs every frame over every element, so these are looked up once and kept until the
+  // engine's lookup generation changes (a component added or destroyed, an object activated or
+  // deactivated); what they say (enabled, alpha, sizes) is read fresh each time.
+  struct Parts {
+    RectTransform* rect = nullptr;
+    UICanvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    ScrollView* scroll = nullptr;
+    GridLayout* grid = nullptr;
+  };
+  const Parts& PartsOf(const Object& o) const;
   // The press/drag state of the pointer (for tests and tools).
   const PointerEventData& PointerState() const { return data_; }
 
@@ -173,6 +193,10 @@ class UiSystem {
   const UiNode* HitNode(Vec2 screen) const;
   void SetHover(Object* target);
 
+  mutable std::unordered_map<const Object*, Parts> parts_;
+  mutable unsigned long partsGeneration_ = ~0ul;
+  std::vector<UICanvas*> allCanvases_, rootCanvases_;
+  unsigned long canvasGeneration_ = ~0ul;
   Vec2 screen_{540, 960};
   std::function<bool(Affine2D&)> worldToPixels_;
   std::vector<UiNode> nodes_;
