@@ -15,7 +15,8 @@
 //
 // One line per level: outcome, the physics step of the win (counted from the step in which drawing
 // was allowed), the FNV-1a hash of every body pose of the level at that moment, and the golden
-// verdict, and how many times faster than real time the run went. Replays simulate without drawing
+// verdict, and how many times faster than real time the run went (all of it, and the play alone from
+// drawing allowed to the outcome). Replays simulate without drawing
 // frames (the game's --no-render) unless --render or --draw asks for every frame to be drawn; the
 // outcome, step and hash are the same either way. levelcheck.golden next to the levels keeps each level's
 // step and hash; --update-golden rewrites it from this run. --render DIR writes DIR/Level_<n>_first.png (the
@@ -106,6 +107,8 @@ struct Result {
   long step = -1;                 // physics steps from the step drawing was allowed to the outcome
   uint64_t hash = 0;
   double gameSeconds = 0;   // simulated seconds of the run, boot included
+  double playSeconds = 0;   // simulated seconds from drawing allowed to the outcome
+  double playWall = 0;      // wall-clock seconds of the same span
   int errors = 0;           // error lines logged during the run
   std::string firstErrors;  // up to three distinct ones
   std::string note;
@@ -164,6 +167,11 @@ class ReplayProbe : public engine::Component {
     result.outcome = outcome;
     result.note = note;
     result.step = std::lround((engine::Time::fixedTime() - fixedAtStart_) / engine::Time::fixedDeltaTime());
+    if (phase_ != Phase::Boot) {
+      result.playSeconds = engine::Time::realtimeSinceStartup() - realAtStart_;
+      result.playWall =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAtStart_).count();
+    }
     if (auto* gp = game::GamePlayController::instance.Get())
       result.hash = game::HashBodies(*game::LevelRootOf(gp->GetObject()));
     if (renderDir.empty()) {
@@ -217,6 +225,8 @@ class ReplayProbe : public engine::Component {
     }
     path_ = game::FingerPath(points, fingerStep);
     fixedAtStart_ = engine::Time::fixedTime();
+    realAtStart_ = engine::Time::realtimeSinceStartup();
+    wallAtStart_ = std::chrono::steady_clock::now();
     engine::LogInfo("levelcheck: drawing allowed at " + std::to_string(now) + " s (frame " +
                     std::to_string(engine::Time::frameCount()) + ", physics time " +
                     std::to_string(fixedAtStart_) + " s); start point " + std::to_string(start.x) + ", " +
@@ -252,6 +262,8 @@ class ReplayProbe : public engine::Component {
   std::vector<Vec2> path_;
   size_t next_ = 0;
   double fixedAtStart_ = 0;
+  double realAtStart_ = 0;
+  std::chrono::steady_clock::time_point wallAtStart_;
   float releasedAt_ = 0;
   float quitAt_ = 0;
 };
@@ -440,7 +452,8 @@ std::string Encode(const Job& j) {
   std::replace(note.begin(), note.end(), '\n', ' ');
   return j.result.outcome + "\t" + std::to_string(j.result.step) + "\t" + Hex(j.result.hash) + "\t" +
          std::to_string(j.result.errors) + "\t" + std::to_string(j.seconds) + "\t" +
-         std::to_string(j.result.gameSeconds) + "\t" + note + "\t" + errs + "\n";
+         std::to_string(j.result.gameSeconds) + "\t" + std::to_string(j.result.playSeconds) + "\t" +
+         std::to_string(j.result.playWall) + "\t" + note + "\t" + errs + "\n";
 }
 void Decode(const std::string& line, Job& j) {
   std::vector<std::string> f;
@@ -451,7 +464,7 @@ void Decode(const std::string& line, Job& j) {
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
-  if (f.size() < 8) {
+  if (f.size() < 10) {
     j.result.outcome = "error";
     j.result.note = "the replay process ended without a result";
     return;
@@ -462,8 +475,10 @@ void Decode(const std::string& line, Job& j) {
   j.result.errors = std::stoi(f[3]);
   j.seconds = std::stod(f[4]);
   j.result.gameSeconds = std::stod(f[5]);
-  j.result.note = f[6];
-  std::string errs = f[7];
+  j.result.playSeconds = std::stod(f[6]);
+  j.result.playWall = std::stod(f[7]);
+  j.result.note = f[8];
+  std::string errs = f[9];
   if (!errs.empty() && errs.back() == '\n') errs.pop_back();
   std::replace(errs.begin(), errs.end(), '\x1f', '\n');
   j.result.firstErrors = errs;
@@ -726,9 +741,12 @@ int main(int argc, char** argv) {
     }
     std::string straightText;
     double seconds = j.seconds, simulated = j.result.gameSeconds;
+    double play = j.result.playSeconds, playWall = j.result.playWall;
     if (straight) {
       seconds += straight->seconds;
       simulated += straight->result.gameSeconds;
+      play += straight->result.playSeconds;
+      playWall += straight->result.playWall;
       straightText = ", straight stroke: " + straight->result.outcome;
       if (straight->result.outcome == "win") {
         straightText += " (MUST NOT WIN)";
@@ -738,22 +756,28 @@ int main(int argc, char** argv) {
         levelOk = false;
       }
     }
-    std::printf("%-9s %-7s step %5ld  hash %s  %s%s  [%.2f s, %.0fx real time]%s%s\n", name.c_str(),
-                r.outcome.c_str(), r.step, Hex(r.hash).c_str(), verdict.c_str(), straightText.c_str(),
-                seconds, seconds > 0 ? simulated / seconds : 0.0,
-                r.note.empty() ? "" : ("  " + r.note).c_str(), levelOk ? "" : "  FAIL");
+    std::printf("%-9s %-7s step %5ld  hash %s  %s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
+                name.c_str(), r.outcome.c_str(), r.step, Hex(r.hash).c_str(), verdict.c_str(),
+                straightText.c_str(), seconds, seconds > 0 ? simulated / seconds : 0.0,
+                playWall > 0 ? play / playWall : 0.0, r.note.empty() ? "" : ("  " + r.note).c_str(),
+                levelOk ? "" : "  FAIL");
     if (r.errors > 0)
       std::printf("    %d error line%s logged during the replay:%s\n", r.errors, r.errors == 1 ? "" : "s",
                   r.firstErrors.c_str());
     ok = ok && levelOk;
   }
-  double busy = 0, simulated = 0;
+  double busy = 0, simulated = 0, play = 0, playWall = 0;
   for (const Job& j : jobs) {
     busy += j.seconds;
     simulated += j.result.gameSeconds;
+    play += j.result.playSeconds;
+    playWall += j.result.playWall;
   }
-  std::printf("%zu replays in %.1f s (%.0f simulated seconds at %.0fx real time, %s)\n", jobs.size(), total,
-              simulated, busy > 0 ? simulated / busy : 0.0, opt.draw ? "drawn" : "not drawn");
+  std::printf(
+      "%zu replays in %.1f s (%.0f simulated seconds at %.0fx real time, from drawing allowed to the outcome "
+      "%.0fx; %s)\n",
+      jobs.size(), total, simulated, busy > 0 ? simulated / busy : 0.0, playWall > 0 ? play / playWall : 0.0,
+      opt.draw ? "drawn" : "not drawn");
   if (skipped)
     std::printf(
         "WARNING: %d level%s cannot be reached in the game: raise LevelLimit in Scenes/Game.json to the "
