@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonCanvas.h"
 #include "engine/anim/SkeletonGraphic.h"
@@ -133,6 +134,23 @@ void SkeletonGraphic::Reflect(TypeBuilder<SkeletonGraphic>& t) {
 void RegisterAnimComponents() {
   RegisterType<SkeletonAnimation>("SkeletonAnimation");
   RegisterType<SkeletonGraphic>("SkeletonGraphic");
+  RegisterEnum<AnimatorProperty>({{"None", AnimatorProperty::None},
+                                  {"Position", AnimatorProperty::Position},
+                                  {"Rotation", AnimatorProperty::Rotation},
+                                  {"Scale", AnimatorProperty::Scale},
+                                  {"Alpha", AnimatorProperty::Alpha}});
+  RegisterEnum<AnimatorParameterType>(
+      {{"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}});
+  RegisterEnum<Ease>(
+      {{"Linear", Ease::Linear},         {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},
+       {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},
+       {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},     {"OutQuart", Ease::OutQuart},
+       {"InOutQuart", Ease::InOutQuart}, {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},
+       {"InOutSine", Ease::InOutSine},   {"InExpo", Ease::InExpo},       {"OutExpo", Ease::OutExpo},
+       {"InOutExpo", Ease::InOutExpo},   {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},
+       {"InOutBack", Ease::InOutBack},   {"InElastic", Ease::InElastic}, {"OutElastic", Ease::OutElastic},
+       {"InBounce", Ease::InBounce},     {"OutBounce", Ease::OutBounce}});
+  RegisterType<Animator>("Animator");
 }
 
 }  // namespace engine

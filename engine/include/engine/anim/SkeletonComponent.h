@@ -76,7 +76,8 @@ class SkeletonComponent : public Component, public IColorTarget {
   std::string failedAsset_;  // the asset that last failed, so it is not retried every call
 };
 
-// Registers SkeletonAnimation and SkeletonGraphic for scene data. Safe to call more than once.
+// Registers SkeletonAnimation, SkeletonGraphic and Animator (with its enums) for scene data. Safe to
+// call more than once.
 void RegisterAnimComponents();
 
 }  // namespace engine
