@@ -8,6 +8,7 @@
 #include "game/economy/AssetController.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/DateText.h"
+#include "game/presentation/ObjectPoolManager.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
 
@@ -23,6 +24,7 @@ void ResetStatics() {
   LevelController::ResetStatics();
   AnalyticsController::ResetStatics();
   AppsflyerController::ResetStatics();
+  ObjectPoolManager::ResetStatics();
   SetTodayForTests(std::nullopt);
 }
 

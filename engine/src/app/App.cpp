@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/Display.h"
 #include "engine/physics/Physics2D.h"
@@ -185,6 +186,7 @@ void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const A
   for (const ScreenshotRequest& shot : options.screenshots)
     render->ScheduleScreenshot(shot.atSeconds, shot.path);
   engine.AddModule(std::move(render));
+  engine.AddModule(std::make_unique<ObjectPool>());
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {

@@ -56,8 +56,8 @@ struct AppHooks {
 void RegisterEngineTypes();
 // Registers the engine's types and adds its modules in frame order: input (display events or the
 // --input script), UI, the pointer fed to physics, physics, audio, render (screenshots from
-// options). Tests and tools call it to build the same engine the game runs on; `display` may be
-// null (headless).
+// options), then the object pools. Tests and tools call it to build the same engine the game runs
+// on; `display` may be null (headless).
 void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const AppOptions& options);
 
 // Runs the game until it quits (window closed, Application::Quit, or --quit-after). Returns the
