@@ -8,7 +8,9 @@
 #include "game/economy/AssetController.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/DateText.h"
+#include "game/presentation/GradientBackground.h"
 #include "game/presentation/ObjectPoolManager.h"
+#include "game/presentation/PlaneBackground.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
 
@@ -25,6 +27,8 @@ void ResetStatics() {
   AnalyticsController::ResetStatics();
   AppsflyerController::ResetStatics();
   ObjectPoolManager::ResetStatics();
+  GradientBackground::ResetStatics();
+  PlaneBackground::ResetStatics();
   SetTodayForTests(std::nullopt);
 }
 

@@ -128,27 +128,38 @@ def flower(name, x, y, color):
     ])
 
 
+# Sky and distant hills sit behind the play area, reach past it for the end-of-level camera glide,
+# and follow the camera as parallax layers. Hills move at half the camera's speed.
+SKY_HEIGHT = 16.0
+HILLS_TOP, HILLS_RATIO = -0.4, 0.5
+
+
 def sky(seed, hills=True):
+    """The backdrop: the camera's colour at the top blending smoothly into the horizon colour (a
+    tinted ramp picture), plain horizon colour below it, the sun, clouds and rolling far hills."""
     rnd = random.Random(seed)
-    bands = []
-    n = 8
-    top = tuple(int(SKY_TOP[i:i + 2], 16) for i in (1, 3, 5))
-    bot = tuple(int(SKY_BOTTOM[i:i + 2], 16) for i in (1, 3, 5))
-    for i in range(n):
-        t = i / (n - 1)
-        c = "#%02x%02x%02x" % tuple(round(a + (b - a) * t) for a, b in zip(top, bot))
-        bands.append(obj("Band%d" % i, (0, 8 - 16 * (i + 0.5) / n), [shape("Box", c, -100, size=[2 * WORLD_EDGE, 16 / n + 0.05])]))
-    # Plain sky above and below the gradient, for the end-of-level glide.
-    bands.append(obj("SkyAbove", (0, 11), [shape("Box", SKY_TOP, -100, size=[2 * WORLD_EDGE, 6.05])]))
-    bands.append(obj("SkyBelow", (0, -13), [shape("Box", SKY_BOTTOM, -100, size=[2 * WORLD_EDGE, 10.05])]))
-    kids = bands + [obj("Sun", (2.9, 6.0), [shape("Circle", SUN, -90, radius=0.8)])]
+    kids = [
+        obj("Skyline", (0, 0), [{"type": "SpriteRenderer", "sprite": "Pictures/SkyRamp", "color": SKY_BOTTOM,
+                                 "size": [2 * WORLD_EDGE, SKY_HEIGHT], "sortingOrder": -100}]),
+        obj("SkyBelow", (0, -13), [shape("Box", SKY_BOTTOM, -100, size=[2 * WORLD_EDGE, 10.05])]),
+        obj("Sun", (2.9, 6.0), [shape("Circle", SUN, -90, radius=0.8)]),
+    ]
     for i in range(3):
         kids.append(cloud("Cloud%d" % i, rnd.uniform(-3.8, 3.8), rnd.uniform(2.5, 6.8), rnd.uniform(0.7, 1.1)))
     if hills:
-        xs = [i * 0.5 - WORLD_EDGE for i in range(int(4 * WORLD_EDGE) + 1)]
-        far = [(x, -1.2 + 0.6 * math.sin(x * 0.9 + seed)) for x in xs]
-        kids.append(obj("FarHills", (0, 0), [poly(far + [(WORLD_EDGE, WORLD_BOTTOM), (-WORLD_EDGE, WORLD_BOTTOM)], FAR_HILL, -50)]))
-    return obj("Backdrop", (0, 0), [], kids)
+        height = HILLS_TOP - WORLD_BOTTOM
+        follow = {"type": "ScrollingMesh", "meshRenderer": {"ref": "Backdrop/FarHills", "component": "SpriteRenderer"},
+                  "followMainCamera": True, "targetFollowRatio": HILLS_RATIO}
+        kids.append(obj("FarHills", (0, HILLS_TOP - height / 2), [
+            {"type": "SpriteRenderer", "sprite": "Pictures/Hills", "color": FAR_HILL, "drawMode": "Tiled",
+             "size": [2 * WORLD_EDGE, r(height)], "tileOffset": r((seed * 0.37) % 1), "sortingOrder": -50},
+            dict(follow, scrollingDirection="Horizontal"),
+            dict(follow, scrollingDirection="Vertical"),
+        ]))
+    return obj("Backdrop", (0, 0), [
+        {"type": "GradientBackground", "skyline": {"ref": "Backdrop/Skyline", "component": "SpriteRenderer"},
+         "colorPairs": [{"CameraColor": SKY_TOP, "SkylineColor": SKY_BOTTOM}]},
+    ], kids)
 
 
 # ---- shared pieces ----

@@ -1,0 +1,37 @@
+#pragma once
+// Picks a colour scheme when first started: the camera's background colour and the skyline's
+// tint from one of `colorPairs`, chosen at random (with a single pair no random number is drawn).
+// `bgCamera` unset = the main camera, so a level template can colour the scene's camera. The
+// levels' skies are a camera colour at the top and a skyline picture (a white ramp from clear to
+// opaque) tinted with the horizon colour, which gives a smooth gradient.
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace game {
+
+struct ColorPair {
+  engine::Color CameraColor;
+  engine::Color SkylineColor;
+  static void Reflect(engine::StructBuilder<ColorPair>& s);
+};
+
+class GradientBackground : public engine::Component {
+ public:
+  std::vector<ColorPair> colorPairs;
+  engine::Ref<engine::Camera> bgCamera;
+  engine::Ref<engine::SpriteRenderer> skyline;
+  static inline engine::Ref<GradientBackground> Instance;
+
+  void ChangeColor();
+
+  void OnCreate() override { Instance.Reset(this); }
+  void OnStart() override { ChangeColor(); }
+  static void ResetStatics() { Instance.Reset(); }
+  static void Reflect(engine::TypeBuilder<GradientBackground>& t);
+};
+
+}  // namespace game

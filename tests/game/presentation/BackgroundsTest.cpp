@@ -1,0 +1,147 @@
+// Backgrounds and scrolling: colour schemes, the looping picture, parallax layers, tile grids.
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/presentation/GradientBackground.h"
+#include "game/presentation/LoopingBackgroundImage.h"
+#include "game/presentation/PlaneBackground.h"
+#include "game/presentation/ScrollingMesh.h"
+#include "game/presentation/TileGenerator.h"
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+class Backgrounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterEngineTypes();
+    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+    eng = std::make_unique<engine::Engine>();
+    Object* camObj = Object::Create("Main Camera");
+    camObj->tag = "MainCamera";
+    cam = camObj->AddComponent<engine::Camera>();
+  }
+  void TearDown() override {
+    eng.reset();
+    game::GradientBackground::ResetStatics();
+    game::PlaneBackground::ResetStatics();
+  }
+  engine::SpriteRenderer* Sprite(const char* name, const char* picture = "") {
+    auto* s = Object::Create(name)->AddComponent<engine::SpriteRenderer>();
+    s->sprite = picture;
+    return s;
+  }
+  std::unique_ptr<engine::Engine> eng;
+  engine::Camera* cam = nullptr;
+};
+
+TEST_F(Backgrounds, ColourSchemes) {
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+  const Color before = cam->backgroundColor;
+  auto* skyline = Sprite("Skyline");
+  auto* g = Object::Create("Sky")->AddComponent<game::GradientBackground>();
+  g->skyline = skyline;
+  eng->RunFrame(0);  // starts with no pairs: nothing changes
+  EXPECT_EQ(cam->backgroundColor, before);
+  EXPECT_EQ(skyline->color, Color::White());
+  EXPECT_EQ(game::GradientBackground::Instance.Get(), g);
+
+  g->colorPairs = {{red, blue}};
+  g->ChangeColor();
+  EXPECT_EQ(cam->backgroundColor, red) << "no camera set: the main camera";
+  EXPECT_EQ(skyline->color, blue);
+  g->colorPairs = {{red, blue}, {green, red}};
+  for (int i = 0; i < 20; ++i) {
+    g->ChangeColor();
+    EXPECT_TRUE((cam->backgroundColor == red && skyline->color == blue) ||
+                (cam->backgroundColor == green && skyline->color == red))
+        << "a camera colour always comes with its own skyline colour";
+  }
+
+  auto* plane = Object::Create("Plane")->AddComponent<engine::ShapeRenderer>();
+  auto* picture = Sprite("Picture", "Pictures/Old");
+  auto* p = Object::Create("Backdrop")->AddComponent<game::PlaneBackground>();
+  p->planeMesh = plane;
+  p->background = picture;
+  p->colorSpritePairs = {{"Pictures/New", green}};
+  eng->RunFrame(0);
+  EXPECT_EQ(picture->sprite, "Pictures/Old") << "no autoStart: nothing at start";
+  p->ChangeColor();
+  EXPECT_EQ(picture->sprite, "Pictures/New");
+  EXPECT_EQ(plane->fillColor, green);
+}
+
+TEST_F(Backgrounds, LoopingImageScrollsAtItsSpeed) {
+  auto* s = Sprite("Clouds");
+  auto* l = s->GetObject()->AddComponent<game::LoopingBackgroundImage>();
+  l->backgroundRenderer = s;
+  l->backgroundSpeed = 0.3f;
+  for (int i = 0; i < 60; ++i) eng->RunFrame(1.0f / 60);
+  EXPECT_NEAR(s->tileOffset, 0.3f, 1e-3f);
+  for (int i = 0; i < 180; ++i) eng->RunFrame(1.0f / 60);
+  EXPECT_NEAR(s->tileOffset, 0.2f, 1e-3f) << "kept within one repeat";
+}
+
+TEST_F(Backgrounds, ParallaxLayersFollowTheirTarget) {
+  // Hills.png is 1024 x 512: at a height of 2 one repeat is 4 wide.
+  auto* hills = Sprite("Hills", "Pictures/Hills");
+  hills->drawMode = engine::SpriteDrawMode::Tiled;
+  hills->size = {20, 2};
+  auto* h = hills->GetObject()->AddComponent<game::ScrollingMesh>();
+  h->meshRenderer = hills;
+  h->targetFollowRatio = 0.5f;
+  h->followMainCamera = true;
+  auto* v = hills->GetObject()->AddComponent<game::ScrollingMesh>();
+  v->meshRenderer = hills;
+  v->scrollingDirection = game::Direction::Vertical;
+  v->targetFollowRatio = 0.5f;
+  v->target = cam->GetObject();
+  auto* still = Sprite("Still", "Pictures/Hills");
+  still->drawMode = engine::SpriteDrawMode::Tiled;
+  still->GetObject()->AddComponent<game::ScrollingMesh>()->meshRenderer = still;
+
+  eng->RunFrame(0);
+  cam->transform().SetPosition({1, -3});
+  eng->RunFrame(1.0f / 60);
+  EXPECT_NEAR(hills->tileOffset, 1 - 0.5f * 1 / 4, 1e-5f) << "slides half the camera's x movement with it";
+  EXPECT_NEAR(hills->transform().Position().y, -1.5f, 1e-5f) << "moves half the camera's y movement";
+  EXPECT_EQ(still->tileOffset, 0) << "no target: never scrolls";
+  EXPECT_FALSE(still->GetObject()->GetComponent<game::ScrollingMesh>()->isFollowingTarget);
+}
+
+TEST(TileGenerator, SquareAndHexGrids) {
+  using game::TileGenerator;
+  auto xs = [](const std::vector<Vec3>& v) {
+    std::vector<float> out;
+    for (auto& p : v) out.push_back(p.x);
+    return out;
+  };
+  auto zs = [](const std::vector<Vec3>& v) {
+    std::vector<float> out;
+    for (auto& p : v) out.push_back(p.z);
+    return out;
+  };
+  const auto square = TileGenerator::GenerateSquareTilePos({3, 2}, 1, 0.5f);
+  EXPECT_EQ(xs(square), (std::vector<float>{-1.75f, -1.75f, 0, 0, 1.75f, 1.75f}));
+  EXPECT_EQ(zs(square), (std::vector<float>{-1, 1, -1, 1, -1, 1}));
+  const auto column = TileGenerator::GenerateSquareTilePos({1, 3}, 1, 0);
+  EXPECT_EQ(xs(column), (std::vector<float>{0, 0, 0})) << "one column sits at the centre";
+  EXPECT_EQ(zs(column), (std::vector<float>{-1, 0, 1}));
+  EXPECT_EQ(TileGenerator::GenerateSquareTilePos({1, 1}, 2, 1).front(), Vec3(0, 0, 0));
+
+  const auto hex = TileGenerator::GenerateHexTilePos({2, 2}, 1, 1, 0);
+  EXPECT_EQ(xs(hex), (std::vector<float>{-1.5f, -0.5f, 0.5f, 1.5f})) << "odd rows shifted by half a column";
+  EXPECT_EQ(zs(hex), (std::vector<float>{-1, 0.5f, -1, 0.5f}));
+  EXPECT_TRUE(TileGenerator::GenerateHexTilePos({0, 3}, 1, 1, 0).empty());
+}
+
+}  // namespace
