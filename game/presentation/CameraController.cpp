@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Input.h"
@@ -54,6 +55,10 @@ void CameraController::EndCam(Callback onComplete) {
 void CameraController::Shake() {
   engine::Object* target = anim ? anim.Get() : (GameCamera ? GameCamera->GetObject() : nullptr);
   if (!target) return;
+  if (auto* animator = target->GetComponent<engine::Animator>(); animator && animator->FindState("Shake")) {
+    animator->Play("Shake", 0, 0.0f);
+    return;
+  }
   engine::Tweens::Cancel(shakeTween_, true);  // back to the rest pose first
   shakeRest_ = target->transform.LocalPosition();
   engine::Ref<engine::Object> ref(target);

@@ -6,8 +6,9 @@
 // camera rig) to 3 units below the goal in 0.5 s, optionally zooming to camEndSize alongside, and
 // then calls back. Fitting happens once; later changes of the screen size are not followed.
 //
-// Our engine has no animation state machine: Shake moves `anim` (the game camera's object by
-// default) through a short decaying shake of its own, restarted from the start on every call.
+// Shake plays the state "Shake" from its start on layer 0 of the Animator on `anim` when that
+// object has one with such a state; otherwise it moves `anim` (the game camera's object by default)
+// through a short decaying shake of its own, restarted from the start on every call.
 #include "engine/base/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"

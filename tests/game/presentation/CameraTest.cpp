@@ -1,6 +1,7 @@
 // Camera fitting, the end-of-level glide and the follower.
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
@@ -122,6 +123,27 @@ TEST_F(CameraTest, ShakeReturnsToTheRestPose) {
   EXPECT_NE(c->GameCamera->transform().LocalPosition(), Vec2(0, 0));
   c->Shake();  // restarts from the rest pose, not from the shaken one
   Seconds(0.5f);
+  EXPECT_EQ(c->GameCamera->transform().LocalPosition(), Vec2(0, 0));
+}
+
+TEST_F(CameraTest, ShakePlaysTheAnimatorsShakeState) {
+  CameraController* c = Rig(9.6f);
+  c->anim = c->GameCamera->GetObject();
+  auto* a = c->anim->AddComponent<engine::Animator>();
+  engine::AnimatorState idle, shake;
+  idle.name = "Idle";
+  shake.name = "Shake";
+  shake.property = engine::AnimatorProperty::Position;
+  shake.relative = true;
+  shake.length = 0.3f;
+  shake.keys = {{0, {0, 0}}, {0.5f, {0.2f, 0}}, {1, {0, 0}}};
+  a->states = {idle, shake};
+  Frames(2);
+  c->Shake();
+  EXPECT_TRUE(a->IsPlaying("Shake"));
+  Seconds(0.15f);
+  EXPECT_NEAR(c->GameCamera->transform().LocalPosition().x, 0.2f, 0.02f);
+  Seconds(0.3f);
   EXPECT_EQ(c->GameCamera->transform().LocalPosition(), Vec2(0, 0));
 }
 
