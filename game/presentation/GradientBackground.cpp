@@ -14,7 +14,7 @@ void GradientBackground::ChangeColor() {
   const ColorPair& pair = colorPairs[n == 1 ? 0 : engine::Random::Range(0, n)];
   if (engine::Camera* cam = bgCamera ? bgCamera.Get() : engine::Camera::main())
     cam->backgroundColor = pair.CameraColor;
-  if (skyline) skyline->color = pair.SkylineColor;
+  if (skyline) skyline->SetColor(pair.SkylineColor);
 }
 
 void GradientBackground::Reflect(engine::TypeBuilder<GradientBackground>& t) {

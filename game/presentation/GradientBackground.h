@@ -2,8 +2,9 @@
 // Picks a colour scheme when first started: the camera's background colour and the skyline's
 // tint from one of `colorPairs`, chosen at random (with a single pair no random number is drawn).
 // `bgCamera` unset = the main camera, so a level template can colour the scene's camera. The
-// levels' skies are a camera colour at the top and a skyline picture (a white ramp from clear to
-// opaque) tinted with the horizon colour, which gives a smooth gradient.
+// skyline may be any renderer (it is given the colour as its tint); the levels use a SkyGradient,
+// clear at the top and the horizon colour at the bottom, over the camera's colour, which gives a
+// smooth sky.
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -23,7 +24,7 @@ class GradientBackground : public engine::Component {
  public:
   std::vector<ColorPair> colorPairs;
   engine::Ref<engine::Camera> bgCamera;
-  engine::Ref<engine::SpriteRenderer> skyline;
+  engine::Ref<engine::Renderer> skyline;
   static inline engine::Ref<GradientBackground> Instance;
 
   void ChangeColor();

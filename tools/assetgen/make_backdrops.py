@@ -1,11 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the level backdrop pictures under assets/Pictures/ (white with coverage in alpha, so the
-levels tint them with their own colours):
-
-  SkyRamp.png  a vertical ramp from clear (top) to opaque (bottom): tinted with the horizon colour
-               over the camera's sky colour it gives a smooth sky gradient;
-  Hills.png    a row of rolling hills whose crest repeats seamlessly left to right, for a tiled,
-               scrolling parallax layer.
+"""Writes the level backdrop picture assets/Pictures/Hills.png: the crest of a row of rolling hills,
+white with coverage in alpha (the levels tint it), repeating seamlessly left to right, for a tiled,
+scrolling parallax layer. Only the crest band is a picture; the hills' body below it is a flat box,
+which the software renderer fills far faster than a picture.
 
 Run from anywhere: python3 tools/assetgen/make_backdrops.py
 """
@@ -34,13 +31,10 @@ def write_png(rel, width, height, alpha_at):
         f.write(png)
 
 
-# The ramp: 512 rows so neighbouring rows differ by at most one alpha step.
-write_png("Pictures/SkyRamp.png", 2, 512, lambda x, y: (y + 0.5) / 512)
-
-# The hills: HILL_PERIODS whole waves across the width, so the picture tiles without a seam. The
-# crest sits in the top band; everything below it is solid, so the picture can reach far down.
-HILL_W, HILL_H, HILL_PERIODS = 1024, 512, 5
-CREST_Y, CREST_AMP = 24.0, 17.0  # pixels from the top
+# HILL_PERIODS whole waves across the width, so the picture tiles without a seam; the bottom rows
+# are solid so the body box below can overlap them.
+HILL_W, HILL_H, HILL_PERIODS = 1024, 64, 4
+CREST_Y, CREST_AMP = 32.0, 24.0  # pixels from the top
 
 
 def hills(x, y):

@@ -129,35 +129,38 @@ def flower(name, x, y, color):
 
 
 # Sky and distant hills sit behind the play area, reach past it for the end-of-level camera glide,
-# and follow the camera as parallax layers. Hills move at half the camera's speed.
+# and the hills follow the camera as a parallax layer at half its speed. The hills' crest is a tiled
+# picture (1024 x 64, so a repeat is 16 times its height wide); their body is a flat box under it.
 SKY_HEIGHT = 16.0
-HILLS_TOP, HILLS_RATIO = -0.4, 0.5
+HILLS_TOP, HILLS_CREST, HILLS_RATIO = -0.4, 1.6, 0.5
+HILLS_BODY = 22.0  # down past the world's bottom, with room for the layer's own glide
 
 
 def sky(seed, hills=True):
-    """The backdrop: the camera's colour at the top blending smoothly into the horizon colour (a
-    tinted ramp picture), plain horizon colour below it, the sun, clouds and rolling far hills."""
+    """The backdrop: the camera's colour at the top blending smoothly into the horizon colour, plain
+    horizon colour below it, the sun, clouds and rolling far hills."""
     rnd = random.Random(seed)
     kids = [
-        obj("Skyline", (0, 0), [{"type": "SpriteRenderer", "sprite": "Pictures/SkyRamp", "color": SKY_BOTTOM,
-                                 "size": [2 * WORLD_EDGE, SKY_HEIGHT], "sortingOrder": -100}]),
+        obj("Skyline", (0, 0), [{"type": "SkyGradient", "color": SKY_BOTTOM, "size": [2 * WORLD_EDGE, SKY_HEIGHT],
+                                 "sortingOrder": -100}]),
         obj("SkyBelow", (0, -13), [shape("Box", SKY_BOTTOM, -100, size=[2 * WORLD_EDGE, 10.05])]),
         obj("Sun", (2.9, 6.0), [shape("Circle", SUN, -90, radius=0.8)]),
     ]
     for i in range(3):
         kids.append(cloud("Cloud%d" % i, rnd.uniform(-3.8, 3.8), rnd.uniform(2.5, 6.8), rnd.uniform(0.7, 1.1)))
     if hills:
-        height = HILLS_TOP - WORLD_BOTTOM
         follow = {"type": "ScrollingMesh", "meshRenderer": {"ref": "Backdrop/FarHills", "component": "SpriteRenderer"},
                   "followMainCamera": True, "targetFollowRatio": HILLS_RATIO}
-        kids.append(obj("FarHills", (0, HILLS_TOP - height / 2), [
+        body = obj("Body", (0, r(-HILLS_CREST / 2 + 0.05 - HILLS_BODY / 2)),
+                   [shape("Box", FAR_HILL, -50, size=[2 * WORLD_EDGE, HILLS_BODY])])
+        kids.append(obj("FarHills", (0, HILLS_TOP - HILLS_CREST / 2), [
             {"type": "SpriteRenderer", "sprite": "Pictures/Hills", "color": FAR_HILL, "drawMode": "Tiled",
-             "size": [2 * WORLD_EDGE, r(height)], "tileOffset": r((seed * 0.37) % 1), "sortingOrder": -50},
+             "size": [2 * WORLD_EDGE, HILLS_CREST], "tileOffset": r((seed * 0.37) % 1), "sortingOrder": -50},
             dict(follow, scrollingDirection="Horizontal"),
             dict(follow, scrollingDirection="Vertical"),
-        ]))
+        ], [body]))
     return obj("Backdrop", (0, 0), [
-        {"type": "GradientBackground", "skyline": {"ref": "Backdrop/Skyline", "component": "SpriteRenderer"},
+        {"type": "GradientBackground", "skyline": {"ref": "Backdrop/Skyline", "component": "SkyGradient"},
          "colorPairs": [{"CameraColor": SKY_TOP, "SkylineColor": SKY_BOTTOM}]},
     ], kids)
 

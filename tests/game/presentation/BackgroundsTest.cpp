@@ -5,12 +5,15 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/gfx/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/presentation/GradientBackground.h"
 #include "game/presentation/LoopingBackgroundImage.h"
 #include "game/presentation/PlaneBackground.h"
 #include "game/presentation/ScrollingMesh.h"
+#include "game/presentation/SkyGradient.h"
 #include "game/presentation/TileGenerator.h"
 
 namespace {
@@ -92,7 +95,7 @@ TEST_F(Backgrounds, LoopingImageScrollsAtItsSpeed) {
 }
 
 TEST_F(Backgrounds, ParallaxLayersFollowTheirTarget) {
-  // Hills.png is 1024 x 512: at a height of 2 one repeat is 4 wide.
+  // Hills.png is 1024 x 64: at a height of 2 one repeat is 32 wide.
   auto* hills = Sprite("Hills", "Pictures/Hills");
   hills->drawMode = engine::SpriteDrawMode::Tiled;
   hills->size = {20, 2};
@@ -112,10 +115,34 @@ TEST_F(Backgrounds, ParallaxLayersFollowTheirTarget) {
   eng->RunFrame(0);
   cam->transform().SetPosition({1, -3});
   eng->RunFrame(1.0f / 60);
-  EXPECT_NEAR(hills->tileOffset, 1 - 0.5f * 1 / 4, 1e-5f) << "slides half the camera's x movement with it";
+  EXPECT_NEAR(hills->tileOffset, 1 - 0.5f * 1 / 32, 1e-5f) << "slides half the camera's x movement with it";
   EXPECT_NEAR(hills->transform().Position().y, -1.5f, 1e-5f) << "moves half the camera's y movement";
   EXPECT_EQ(still->tileOffset, 0) << "no target: never scrolls";
   EXPECT_FALSE(still->GetObject()->GetComponent<game::ScrollingMesh>()->isFollowingTarget);
+}
+
+// The sky's ramp over the camera's colour: rows move steadily to the bottom colour (rounding may
+// step back by one level), no row more than two levels from its neighbour (no visible bands or
+// seams; eight flat bands would jump by eight), and the ends right.
+TEST_F(Backgrounds, SkyGradientIsSmooth) {
+  const Color top = Color::FromRGBA8(169, 214, 229), bottom = Color::FromRGBA8(233, 245, 242);
+  auto* sky = Object::Create("Sky")->AddComponent<game::SkyGradient>();
+  sky->size = {9, 16};
+  sky->color = bottom;
+  engine::Image frame(90, 480);
+  frame.Clear(top);
+  engine::Canvas canvas(frame);
+  canvas.SetTransform(engine::Affine2D::WorldToPixels({0, 0}, 30, {45, 240}));
+  sky->Draw(canvas, *cam);
+  int worst = 0;
+  for (int y = 1; y < frame.Height(); ++y) {
+    const auto a = frame.Get(45, y - 1), b = frame.Get(45, y);
+    EXPECT_GE(b.r + 1, a.r) << "row " << y;
+    worst = std::max({worst, std::abs(b.r - a.r), std::abs(b.g - a.g), std::abs(b.b - a.b)});
+  }
+  EXPECT_LE(worst, 2) << "neighbouring rows differ by at most two steps";
+  EXPECT_NEAR(frame.Get(45, 0).r, 169, 1);
+  EXPECT_NEAR(frame.Get(45, 479).r, 233, 1);
 }
 
 TEST(TileGenerator, SquareAndHexGrids) {

@@ -1,0 +1,49 @@
+#include "game/presentation/SkyGradient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera&) {
+  if (color.a <= 0 || !(size.x > 0 && size.y > 0)) return;
+  canvas.Save();
+  canvas.Concat(LocalToWorld());
+  const engine::Affine2D m = canvas.Transform();
+  const engine::Vec2 topLeft = m.Apply({-size.x / 2, size.y / 2});
+  const engine::Vec2 bottomRight = m.Apply({size.x / 2, -size.y / 2});
+  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && bottomRight.y > topLeft.y;
+  const float pixels = upright ? bottomRight.y - topLeft.y : size.y * std::sqrt(std::fabs(m.Determinant()));
+  const int rows = std::clamp(static_cast<int>(std::ceil(pixels / kRowPixels)), 1, 1024);
+  engine::Color c = color;
+  if (upright) {
+    // Pixel space: each row runs between whole pixel lines, so rows tile exactly.
+    canvas.SetTransform(engine::Affine2D::Identity());
+    const float x0 = std::min(topLeft.x, bottomRight.x), x1 = std::max(topLeft.x, bottomRight.x);
+    float y = std::round(topLeft.y);
+    for (int i = 0; i < rows; ++i) {
+      const float next =
+          i + 1 == rows ? std::round(bottomRight.y) : std::round(topLeft.y + pixels * (i + 1) / rows);
+      if (next > y) {
+        c.a = color.a * (i + 0.5f) / rows;
+        canvas.FillRect(engine::Rect(x0, y, x1 - x0, next - y), c);
+      }
+      y = std::max(y, next);
+    }
+  } else {
+    // Turned: rows in local units (their antialiased edges may show faint seams).
+    const float h = size.y / rows;
+    for (int i = 0; i < rows; ++i) {
+      c.a = color.a * (i + 0.5f) / rows;
+      canvas.FillRect(engine::Rect(-size.x / 2, size.y / 2 - h * (i + 1), size.x, h), c);
+    }
+  }
+  canvas.Restore();
+}
+
+void SkyGradient::Reflect(engine::TypeBuilder<SkyGradient>& t) {
+  t.Base<engine::Renderer>().Field("size", &SkyGradient::size).Field("color", &SkyGradient::color);
+}
+SKYHOOK_REGISTER_COMPONENT(SkyGradient);
+
+}  // namespace game
