@@ -42,8 +42,8 @@ bool IsBareFileName(std::string_view name, std::string& why) {
     why = "is empty";
   else if (name == "." || name == "..")
     why = "is not a file name";
-  else if (name.size() > 255)
-    why = "is longer than 255 bytes";
+  else if (name.size() > 250)
+    why = "is longer than 250 bytes";
   else if (name.find('\0') != std::string_view::npos)
     why = "holds a NUL byte";
   else if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)

@@ -81,7 +81,8 @@ class Utility : public engine::Component {
 
   // ---- files ----
   // Writes `Data` to `Name` in the data folder (DataFolder()), replacing any earlier file. `Name`
-  // must be a bare file name: empty, ".", "..", a separator, a NUL byte or more than 255 bytes are
+  // must be a bare file name: empty, ".", "..", a separator, a NUL byte or more than 250 bytes (the
+  // temporary beside it needs five more, and file names end at 255) are
   // refused with an error line. The bytes go to a temporary file beside it, flushed to disk and
   // renamed over the old one, so a crash leaves either the old file or the new one. False (logged)
   // when refused or when writing fails.

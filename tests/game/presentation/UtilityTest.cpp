@@ -249,7 +249,7 @@ TEST_F(UtilityFiles, HostileNamesWriteNothing) {
                                abs,
                                "a\\b.txt",
                                std::string("nul\0.txt", 8),
-                               std::string(256, 'n'),
+                               std::string(251, 'n'),
                                "../../../etc/x"};
   const auto before = AllFiles();
   for (const std::string& name : cases) {
@@ -264,6 +264,8 @@ TEST_F(UtilityFiles, GoodNameRoundTripsAndReplaces) {
   ASSERT_TRUE(utility.SaveFileToLocal(Bytes("first"), "picture.png"));
   ASSERT_TRUE(utility.SaveFileToLocal(Bytes("second, longer"), "picture.png"));
   ASSERT_TRUE(utility.SaveFileToLocal({}, "empty.bin"));
+  ASSERT_TRUE(utility.SaveFileToLocal(Bytes("long"), std::string(250, 'L'))) << "the longest name accepted";
+  fs::remove(data / std::string(250, 'L'));
   EXPECT_EQ(Read(data / "picture.png"), "second, longer");
   EXPECT_EQ(Read(data / "empty.bin"), "");
   EXPECT_EQ(AllFiles(), (std::set<std::string>{"data", "data/picture.png", "data/empty.bin"}))
