@@ -17,7 +17,10 @@
 // `unscaledTime`) every layer's state advances by delta x `speed` x the state's `speed` (speeds
 // below 0 count as 0). Nothing advances while the component is disabled or its object inactive.
 // A state's normalised time is its time / its length: it passes 1 for a non-looping state that has
-// ended (whose pose then holds its last frame) and counts cycles for a looping one.
+// ended (whose pose then holds its last frame) and counts cycles for a looping one. A skeleton
+// state's track advances in the skeleton's own update at the same speed (the animator sets the
+// track's time scale, 0 while disabled), so keep the skeleton's own timeScale at 1 and its clock
+// (scaled or real time) the same as the animator's.
 //
 // Length. A skeleton state lasts its animation's duration; a tween state lasts `length` seconds.
 // A state of length 0 (or a skeleton state whose animation cannot be found) is complete at once.
@@ -31,15 +34,18 @@
 // Transitions are checked on a layer after its time advances, in list order; the first whose
 // conditions all hold is taken: its trigger (if named) is set, every bool condition matches, and
 // with `hasExitTime` the normalised time has reached `exitTime`. Taking a transition consumes its
-// trigger and starts the target state at `offset` (normalised). At most kMaxLayers x 8
-// transitions run per frame, so a cycle of instant transitions cannot hang a frame.
+// trigger and starts the target state at `offset` (normalised), whose start events fire in the
+// same frame. At most 8 transitions run per layer and frame (one error line beyond), so a cycle of
+// instant transitions cannot hang a frame.
 //
 // Events. An event fires when the state's time passes its `time` (normalised, within one cycle):
 // for a state started at normalised time t, events at t or later fire once the time reaches them;
 // a looping state raises its events on every cycle (at most 64 cycles per frame); a non-looping
 // one only in its first. A fired event calls `onEvent` (if set) and then the named operation of
 // every component on the animator's object that has one (Reflect.h), with the event's int when
-// the operation takes an int. Events are raised in time order, after the pose of that frame.
+// the operation takes an int. Events are raised in time order, after the pose of that frame; once
+// a handler plays another state on that layer (or stops it), the old state's remaining events are
+// dropped.
 //
 // Parameters are declared in `parameters`; reading or writing an undeclared name logs one error
 // line and does nothing (reads give false). GetBool on a trigger tells whether it is set.
