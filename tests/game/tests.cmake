@@ -5,6 +5,5 @@ if(game_test_srcs)
   target_link_libraries(test_game PRIVATE skyhook_game GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_game PRIVATE SKYHOOK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                SKYHOOK_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
-  add_test(NAME test_game COMMAND test_game)
-  set_tests_properties(test_game PROPERTIES TIMEOUT 300)
+  skyhook_register_gtests(test_game)
 endif()
