@@ -1,6 +1,7 @@
 // Frame loop cost with 1,000 objects that have frame and fixed hooks, and template instantiation of
 // a 100-object template.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"

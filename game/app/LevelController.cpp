@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/base/Log.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "game/app/GlobalController.h"
 #include "game/persistence/DataController.h"

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
 #include "engine/core/Reflect.h"
 #include "game/Types.h"
 #include "game/app/SingleLevelController.h"
 #include "game/app/Singleton.h"
+
+namespace engine {
+struct Template;
+}
 
 namespace game {
 

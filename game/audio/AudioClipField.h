@@ -19,16 +19,8 @@ engine::AudioClipPtr LoadGameClip(const std::string& assetPath);
 namespace engine {
 template <>
 struct FieldCodec<AudioClipPtr> {
-  static bool Read(const Json& j, AudioClipPtr& v, LoadContext&, const std::string&) {
-    if (j.is_null()) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_string()) return false;
-    const std::string path = j.get<std::string>();
-    v = path.empty() ? nullptr : game::LoadGameClip(path);
-    return true;
-  }
-  static Json Write(const AudioClipPtr& v, SaveContext&) { return v ? Json(v->Name()) : Json(nullptr); }
+  // A clip's asset path, or null for none.
+  static bool Read(const Json& j, AudioClipPtr& v, LoadContext&, const std::string&);
+  static void Write(const AudioClipPtr& v, Json& out, SaveContext&);
 };
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/gameplay/HintLine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/LineRenderer.h"
 #include "game/gameplay/LevelLookup.h"
 
@@ -17,7 +19,8 @@ void HintLine::OnEnable() {
     const engine::FieldInfo* field = type->FindField("points");
     if (!field) return;
     engine::SaveContext ctx;
-    const engine::Json pts = field->write(*c, ctx);
+    engine::Json pts;
+    field->write(*c, pts, ctx);
     std::vector<engine::Vec3> positions;
     for (const engine::Json& p : pts)
       if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())

@@ -352,7 +352,7 @@ Json SerializeNode(const Object* o, SaveContext& sc) {
     Json cj = Json::object();
     cj["type"] = info->name;
     if (!c->Enabled()) cj["enabled"] = false;
-    for (auto& f : info->fields) cj[f.name] = f.write(*c, sc);
+    for (auto& f : info->fields) f.write(*c, cj[f.name], sc);
     comps.push_back(std::move(cj));
   }
   if (!comps.empty()) j["components"] = std::move(comps);

@@ -1,6 +1,8 @@
 #include "engine/core/Reflect.h"
 
+#include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -108,6 +110,9 @@ Json ColorToJson(Color c) {
   return std::string(buf);
 }
 
+void FieldCodec<Vec2>::Write(const Vec2& v, Json& out, SaveContext&) {
+  out = Json::array({v.x, v.y});
+}
 bool FieldCodec<Vec2>::Read(const Json& j, Vec2& v, LoadContext&, const std::string&) {
   if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
     v = {j[0].get<float>(), j[1].get<float>()};
@@ -119,6 +124,9 @@ bool FieldCodec<Vec2>::Read(const Json& j, Vec2& v, LoadContext&, const std::str
   }
   return false;
 }
+void FieldCodec<Vec3>::Write(const Vec3& v, Json& out, SaveContext&) {
+  out = Json::array({v.x, v.y, v.z});
+}
 bool FieldCodec<Vec3>::Read(const Json& j, Vec3& v, LoadContext&, const std::string&) {
   if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
     v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 && j[2].is_number() ? j[2].get<float>() : 0.0f};
@@ -126,6 +134,118 @@ bool FieldCodec<Vec3>::Read(const Json& j, Vec3& v, LoadContext&, const std::str
   }
   return false;
 }
+
+bool FieldCodec<Color>::Read(const Json& j, Color& v, LoadContext&, const std::string&) {
+  return ParseColor(j, v);
+}
+void FieldCodec<Color>::Write(const Color& v, Json& out, SaveContext&) {
+  out = ColorToJson(v);
+}
+
+// ---- plain values, enums, lists ----
+bool FieldCodec<bool>::Read(const Json& j, bool& v, LoadContext&, const std::string&) {
+  if (j.is_boolean()) {
+    v = j.get<bool>();
+    return true;
+  }
+  if (j.is_number_integer()) {
+    v = j.get<int>() != 0;
+    return true;
+  }
+  return false;
+}
+void FieldCodec<bool>::Write(const bool& v, Json& out, SaveContext&) {
+  out = v;
+}
+bool FieldCodec<std::string>::Read(const Json& j, std::string& v, LoadContext&, const std::string&) {
+  if (!j.is_string()) return false;
+  v = j.get<std::string>();
+  return true;
+}
+void FieldCodec<std::string>::Write(const std::string& v, Json& out, SaveContext&) {
+  out = v;
+}
+
+namespace detail {
+bool ReadInteger(const Json& j, long long& v) {
+  if (j.is_number_integer()) {
+    v = j.get<long long>();
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (d == static_cast<double>(static_cast<long long>(d))) {
+      v = static_cast<long long>(d);
+      return true;
+    }
+  }
+  return false;
+}
+void WriteSigned(Json& out, long long v) {
+  out = v;
+}
+void WriteUnsigned(Json& out, unsigned long long v) {
+  out = v;
+}
+bool ReadNumber(const Json& j, double& v) {
+  if (!j.is_number()) return false;
+  v = j.get<double>();
+  return true;
+}
+void WriteNumber(Json& out, double v) {
+  out = v;
+}
+bool ReadEnum(const Json& j, std::type_index type, int& v) {
+  if (j.is_number_integer()) {
+    v = j.get<int>();
+    return true;
+  }
+  return j.is_string() && EnumRegistry::FromName(type, j.get<std::string>(), v);
+}
+void WriteEnum(Json& out, std::type_index type, int v) {
+  std::string n = EnumRegistry::ToName(type, v);
+  out = n.empty() ? Json(v) : Json(n);
+}
+bool ReadList(const Json& j, LoadContext& ctx, const std::string& path,
+              const std::function<void(size_t)>& resize,
+              const std::function<bool(size_t, const Json&, const std::string&)>& readElement) {
+  if (!j.is_array()) return false;
+  resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    std::string p = path + "/" + std::to_string(i);
+    if (!readElement(i, j[i], p)) ctx.Error(p, "wrong type of list element");
+  }
+  return true;
+}
+void WriteList(Json& out, size_t count, const std::function<void(size_t, Json&)>& writeElement) {
+  out = Json::array();
+  for (size_t i = 0; i < count; ++i) {
+    Json e;
+    writeElement(i, e);
+    out.push_back(std::move(e));
+  }
+}
+bool ReadStruct(const Json& j, void* s, const std::vector<StructField>& fields, LoadContext& ctx,
+                const std::string& path) {
+  if (!j.is_object()) return false;
+  for (auto& f : fields) {
+    auto it = j.find(f.name);
+    if (it == j.end()) continue;
+    std::string p = path + "/" + f.name;
+    if (!f.read(s, *it, ctx, p)) ctx.Error(p, "wrong type for field '" + f.name + "'");
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (auto& f : fields) known = known || f.name == it.key();
+    if (!known) ctx.Error(path + "/" + it.key(), "unknown field '" + it.key() + "'");
+  }
+  return true;
+}
+void WriteStruct(const void* s, const std::vector<StructField>& fields, Json& out, SaveContext& ctx) {
+  out = Json::object();
+  for (auto& f : fields) f.write(s, out[f.name], ctx);
+}
+}  // namespace detail
 
 // ---- references ----
 namespace detail {
@@ -150,7 +270,32 @@ Component* FindComponentByTypeName(Object* o, std::string_view typeName) {
     if (c->Type() && c->Type()->name == typeName) return c.get();
   return nullptr;
 }
-Json WriteRef(const Object* target, const Component* component, SaveContext& ctx) {
+bool ReadRef(const Json& j, LoadContext& ctx, const std::string& path,
+             std::function<Component*(Object&)> findDefault,
+             std::function<bool(Object*, Component*)> assign) {
+  if (j.is_null()) {
+    assign(nullptr, nullptr);
+    return true;
+  }
+  if (!j.is_object() || (!j.contains("ref") && !j.contains("live"))) return false;
+  ctx.AddFixup([j, path, findDefault = std::move(findDefault), assign = std::move(assign)](
+                   const LoadContext::Resolver& r, LoadContext& c) {
+    Object* o = ResolveRefObject(j, r, c, path);
+    if (!o) return;
+    if (!findDefault) {
+      assign(o, nullptr);
+      return;
+    }
+    Component* comp = j.contains("component") && j["component"].is_string()
+                          ? FindComponentByTypeName(o, j["component"].get<std::string>())
+                          : findDefault(*o);
+    if (!assign(o, comp)) c.Error(path, "object '" + o->name + "' has no component of the referenced type");
+  });
+  return true;
+}
+void WriteRef(const Object* target, const Component* component, SaveContext& ctx, Json& out) {
+  out = nullptr;
+  if (!target) return;
   Json j = Json::object();
   std::string rel;
   if (ctx.RelativePath(target, rel)) {
@@ -159,10 +304,10 @@ Json WriteRef(const Object* target, const Component* component, SaveContext& ctx
     j["live"] = ctx.liveTargets->size();
     ctx.liveTargets->push_back(const_cast<Object*>(target));
   } else {
-    return nullptr;
+    return;
   }
   if (component && component->Type()) j["component"] = component->Type()->name;
-  return j;
+  out = std::move(j);
 }
 }  // namespace detail
 

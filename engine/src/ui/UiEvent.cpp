@@ -1,5 +1,8 @@
 // Widget events: bound calls from scene data, then code listeners.
 #include "engine/ui/UiEvent.h"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/core/Guard.h"
 
@@ -15,8 +18,8 @@ bool FieldCodec<UiCallArgument>::Read(const Json& j, UiCallArgument& v, LoadCont
   return true;
 }
 
-Json FieldCodec<UiCallArgument>::Write(const UiCallArgument& v, SaveContext&) {
-  return std::visit(
+void FieldCodec<UiCallArgument>::Write(const UiCallArgument& v, Json& out, SaveContext&) {
+  out = std::visit(
       [](const auto& a) -> Json {
         if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
           return nullptr;

@@ -1,6 +1,8 @@
 // Templates: nesting with overrides, references, copies of live objects, and bad data.
 #include "CoreTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
 using coretest::Recorder;
 

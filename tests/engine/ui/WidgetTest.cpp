@@ -1,5 +1,7 @@
 // Buttons, toggles and input fields: bindings from scene data, values, focus.
 #include "UiFixture.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/core/Assets.h"
 
 using namespace engine;

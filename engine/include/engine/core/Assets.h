@@ -16,8 +16,12 @@
 // Loading never aborts: unknown component types or fields, wrong types, bad references and
 // unreadable files give one error line "<file>: <json path>: <what>" and the safe fallback (the
 // piece is skipped; a template that cannot be read at all is "not found": nullptr).
+//
+// This header brings in the whole JSON library (a template holds its data): include it in the
+// .cpp files that load or build data, not in headers (forward-declare `struct Template;`).
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -19,7 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,110 +87,110 @@ bool ParseColor(const Json& j, Color& out);
 Json ColorToJson(Color c);
 
 // ---- field codecs ----
+// A field kind is readable and writable when FieldCodec<T> has
+//   static bool Read(const Json& j, T& v, LoadContext& ctx, const std::string& path);  // false: wrong type
+//   static void Write(const T& v, Json& out, SaveContext& ctx);
+// Json is only forward-declared here: codecs that look inside a value define their bodies in a
+// .cpp that includes <nlohmann/json.hpp>; the templates below hand the value on to such functions.
 template <class T, class = void>
 struct FieldCodec;  // specialisations below
 
 template <class S>
 class StructBuilder;
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
-  static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
-    if (j.is_boolean()) {
-      v = j.get<bool>();
-      return true;
-    }
-    if (j.is_number_integer()) {
-      v = j.get<int>() != 0;
-      return true;
-    }
-    return false;
-  }
-  static Json Write(const T& v, SaveContext&) { return v; }
+namespace detail {
+bool ReadInteger(const Json& j, long long& v);  // an integer, or a number with no fraction
+void WriteSigned(Json& out, long long v);
+void WriteUnsigned(Json& out, unsigned long long v);
+bool ReadNumber(const Json& j, double& v);
+void WriteNumber(Json& out, double v);
+bool ReadEnum(const Json& j, std::type_index type, int& v);  // a registered name or a number
+void WriteEnum(Json& out, std::type_index type, int v);
+// A list: resize(n), then readElement(i, element, path) for each element (a wrong-typed element
+// is logged and keeps its default). False when `j` is not a list.
+bool ReadList(const Json& j, LoadContext& ctx, const std::string& path,
+              const std::function<void(size_t)>& resize,
+              const std::function<bool(size_t, const Json&, const std::string&)>& readElement);
+void WriteList(Json& out, size_t count, const std::function<void(size_t, Json&)>& writeElement);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+  static bool Read(const Json& j, bool& v, LoadContext&, const std::string&);  // true/false or 0/1
+  static void Write(const bool& v, Json& out, SaveContext&);
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
-    if (j.is_number_integer()) {
-      v = j.get<T>();
-      return true;
-    }
-    if (j.is_number_float()) {
-      double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        v = static_cast<T>(d);
-        return true;
-      }
-    }
-    return false;
+    long long x = 0;
+    if (!detail::ReadInteger(j, x)) return false;
+    v = static_cast<T>(x);
+    return true;
   }
-  static Json Write(const T& v, SaveContext&) { return v; }
+  static void Write(const T& v, Json& out, SaveContext&) {
+    if constexpr (std::is_signed_v<T>)
+      detail::WriteSigned(out, v);
+    else
+      detail::WriteUnsigned(out, v);
+  }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
-    if (!j.is_number()) return false;
-    v = j.get<T>();
+    double d = 0;
+    if (!detail::ReadNumber(j, d)) return false;
+    v = static_cast<T>(d);
     return true;
   }
-  static Json Write(const T& v, SaveContext&) { return v; }
+  static void Write(const T& v, Json& out, SaveContext&) { detail::WriteNumber(out, v); }
 };
 template <>
 struct FieldCodec<std::string> {
-  static bool Read(const Json& j, std::string& v, LoadContext&, const std::string&) {
-    if (!j.is_string()) return false;
-    v = j.get<std::string>();
-    return true;
-  }
-  static Json Write(const std::string& v, SaveContext&) { return v; }
+  static bool Read(const Json& j, std::string& v, LoadContext&, const std::string&);
+  static void Write(const std::string& v, Json& out, SaveContext&);
 };
 template <>
 struct FieldCodec<Vec2> {
-  static bool Read(const Json& j, Vec2& v, LoadContext&, const std::string&);
-  static Json Write(const Vec2& v, SaveContext&) { return Json::array({v.x, v.y}); }
+  static bool Read(const Json& j, Vec2& v, LoadContext&, const std::string&);  // [x, y] or {"x", "y"}
+  static void Write(const Vec2& v, Json& out, SaveContext&);
 };
 template <>
 struct FieldCodec<Vec3> {
-  static bool Read(const Json& j, Vec3& v, LoadContext&, const std::string&);
-  static Json Write(const Vec3& v, SaveContext&) { return Json::array({v.x, v.y, v.z}); }
+  static bool Read(const Json& j, Vec3& v, LoadContext&, const std::string&);  // [x, y] or [x, y, z]
+  static void Write(const Vec3& v, Json& out, SaveContext&);
 };
 template <>
 struct FieldCodec<Color> {
-  static bool Read(const Json& j, Color& v, LoadContext&, const std::string&) { return ParseColor(j, v); }
-  static Json Write(const Color& v, SaveContext&) { return ColorToJson(v); }
+  static bool Read(const Json& j, Color& v, LoadContext&, const std::string&);
+  static void Write(const Color& v, Json& out, SaveContext&);
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Json& j, E& v, LoadContext&, const std::string&) {
     int i = 0;
-    if (j.is_number_integer())
-      i = j.get<int>();
-    else if (!j.is_string() || !EnumRegistry::FromName(typeid(E), j.get<std::string>(), i))
-      return false;
+    if (!detail::ReadEnum(j, typeid(E), i)) return false;
     v = static_cast<E>(i);
     return true;
   }
-  static Json Write(const E& v, SaveContext&) {
-    std::string n = EnumRegistry::ToName(typeid(E), static_cast<int>(v));
-    return n.empty() ? Json(static_cast<int>(v)) : Json(n);
+  static void Write(const E& v, Json& out, SaveContext&) {
+    detail::WriteEnum(out, typeid(E), static_cast<int>(v));
   }
 };
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static bool Read(const Json& j, std::vector<T>& v, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) return false;
-    v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      std::string p = path + "/" + std::to_string(i);
-      if (!FieldCodec<T>::Read(j[i], v[i], ctx, p)) ctx.Error(p, "wrong type of list element");
-    }
-    return true;
+    return detail::ReadList(
+        j, ctx, path,
+        [&v](size_t n) {
+          v.clear();
+          v.resize(n);
+        },
+        [&v, &ctx](size_t i, const Json& e, const std::string& p) {
+          return FieldCodec<T>::Read(e, v[i], ctx, p);
+        });
   }
-  static Json Write(const std::vector<T>& v, SaveContext& ctx) {
-    Json a = Json::array();
-    for (auto& e : v) a.push_back(FieldCodec<T>::Write(e, ctx));
-    return a;
+  static void Write(const std::vector<T>& v, Json& out, SaveContext& ctx) {
+    detail::WriteList(out, v.size(), [&v, &ctx](size_t i, Json& e) { FieldCodec<T>::Write(v[i], e, ctx); });
   }
 };
 
@@ -198,7 +198,16 @@ namespace detail {
 Object* ResolveRefObject(const Json& j, const LoadContext::Resolver& r, LoadContext& ctx,
                          const std::string& path);
 Component* FindComponentByTypeName(Object* o, std::string_view typeName);
-Json WriteRef(const Object* target, const Component* component, SaveContext& ctx);
+// Reads {"ref": path[, "component": type]} or {"live": index}; null clears at once with
+// assign(nullptr, nullptr). Otherwise the target is resolved once the whole tree exists: an object
+// reference (no findDefault) gets assign(object, nullptr); a component reference gets the
+// component named by "component", else findDefault(object), and assign returning false (not of the
+// referenced type) is logged.
+bool ReadRef(const Json& j, LoadContext& ctx, const std::string& path,
+             std::function<Component*(Object&)> findDefault, std::function<bool(Object*, Component*)> assign);
+// Writes a reference to `target` (and its `component`), or null when target is null or cannot be
+// named from the saved tree.
+void WriteRef(const Object* target, const Component* component, SaveContext& ctx, Json& out);
 }  // namespace detail
 
 template <class T>
@@ -206,49 +215,48 @@ struct FieldCodec<Ref<T>> {
   // The reference is resolved after the whole tree exists; the member's address must stay stable
   // (it does: components live on the heap).
   static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) {
-      v.Reset();
-      return true;
-    }
-    if (!j.is_object() || (!j.contains("ref") && !j.contains("live"))) return false;
     Ref<T>* target = &v;
-    ctx.AddFixup([target, j, path](const LoadContext::Resolver& r, LoadContext& c) {
-      Object* o = detail::ResolveRefObject(j, r, c, path);
-      if (!o) return;
-      if constexpr (std::is_same_v<T, Object>) {
+    if constexpr (std::is_same_v<T, Object>) {
+      return detail::ReadRef(j, ctx, path, nullptr, [target](Object* o, Component*) {
         target->Reset(o);
-      } else {
-        T* comp = nullptr;
-        if (j.contains("component") && j["component"].is_string()) {
-          comp = dynamic_cast<T*>(detail::FindComponentByTypeName(o, j["component"].get<std::string>()));
-        } else {
-          comp = o->GetComponent<T>();
-        }
-        if (!comp) c.Error(path, "object '" + o->name + "' has no component of the referenced type");
-        target->Reset(comp);
-      }
-    });
-    return true;
+        return true;
+      });
+    } else {
+      return detail::ReadRef(
+          j, ctx, path, [](Object& o) -> Component* { return o.GetComponent<T>(); },
+          [target](Object*, Component* c) {
+            T* comp = dynamic_cast<T*>(c);
+            target->Reset(comp);
+            return comp != nullptr;
+          });
+    }
   }
-  static Json Write(const Ref<T>& v, SaveContext& ctx) {
+  static void Write(const Ref<T>& v, Json& out, SaveContext& ctx) {
     T* t = v.Get();
-    if (!t) return nullptr;
     if constexpr (std::is_same_v<T, Object>)
-      return detail::WriteRef(t, nullptr, ctx);
+      detail::WriteRef(t, nullptr, ctx, out);
     else
-      return detail::WriteRef(t->GetObject(), t, ctx);
+      detail::WriteRef(t ? t->GetObject() : nullptr, t, ctx, out);
   }
 };
 
 // ---- fields of plain structs (nested data inside components) ----
+struct StructField {
+  std::string name;
+  std::function<bool(void* s, const Json&, LoadContext&, const std::string&)> read;
+  std::function<void(const void* s, Json&, SaveContext&)> write;
+};
+namespace detail {
+// Reads the listed fields of a JSON object into *s; unknown keys and wrong-typed fields are
+// logged. False when `j` is not an object.
+bool ReadStruct(const Json& j, void* s, const std::vector<StructField>& fields, LoadContext& ctx,
+                const std::string& path);
+void WriteStruct(const void* s, const std::vector<StructField>& fields, Json& out, SaveContext& ctx);
+}  // namespace detail
+
 template <class S>
 struct StructFields {
-  struct F {
-    std::string name;
-    std::function<bool(S&, const Json&, LoadContext&, const std::string&)> read;
-    std::function<Json(const S&, SaveContext&)> write;
-  };
-  std::vector<F> fields;
+  std::vector<StructField> fields;
 };
 template <class S>
 class StructBuilder {
@@ -256,12 +264,13 @@ class StructBuilder {
   explicit StructBuilder(StructFields<S>& f) : f_(f) {}
   template <class M>
   StructBuilder& Field(std::string name, M S::*member) {
-    f_.fields.push_back(
-        {name,
-         [member](S& s, const Json& j, LoadContext& c, const std::string& p) {
-           return FieldCodec<M>::Read(j, s.*member, c, p);
-         },
-         [member](const S& s, SaveContext& c) { return FieldCodec<M>::Write(s.*member, c); }});
+    f_.fields.push_back({name,
+                         [member](void* s, const Json& j, LoadContext& c, const std::string& p) {
+                           return FieldCodec<M>::Read(j, static_cast<S*>(s)->*member, c, p);
+                         },
+                         [member](const void* s, Json& out, SaveContext& c) {
+                           FieldCodec<M>::Write(static_cast<const S*>(s)->*member, out, c);
+                         }});
     return *this;
   }
 
@@ -279,31 +288,18 @@ const StructFields<S>& GetStructFields() {
   return fields;
 }
 template <class S>
-    struct FieldCodec < S,
-    std::enable_if_t < std::is_class_v<S>&& requires(StructBuilder<S>& b) {
+concept ReflectedStruct = std::is_class_v<S> && requires(StructBuilder<S>& b) {
   S::Reflect(b);
-} >> {static bool Read(const Json& j, S& v, LoadContext& ctx,
-                       const std::string& path){if (!j.is_object()) return false;
-for (auto& f : GetStructFields<S>().fields) {
-  auto it = j.find(f.name);
-  if (it == j.end()) continue;
-  std::string p = path + "/" + f.name;
-  if (!f.read(v, *it, ctx, p)) ctx.Error(p, "wrong type for field '" + f.name + "'");
-}
-for (auto it = j.begin(); it != j.end(); ++it) {
-  bool known = false;
-  for (auto& f : GetStructFields<S>().fields) known = known || f.name == it.key();
-  if (!known) ctx.Error(path + "/" + it.key(), "unknown field '" + it.key() + "'");
-}
-return true;
-}  // namespace engine
-static Json Write(const S& v, SaveContext& ctx) {
-  Json o = Json::object();
-  for (auto& f : GetStructFields<S>().fields) o[f.name] = f.write(v, ctx);
-  return o;
-}
-}
-;
+};
+template <ReflectedStruct S>
+struct FieldCodec<S> {
+  static bool Read(const Json& j, S& v, LoadContext& ctx, const std::string& path) {
+    return detail::ReadStruct(j, &v, GetStructFields<S>().fields, ctx, path);
+  }
+  static void Write(const S& v, Json& out, SaveContext& ctx) {
+    detail::WriteStruct(&v, GetStructFields<S>().fields, out, ctx);
+  }
+};
 
 // ---- component types ----
 using OpArg = std::variant<std::monostate, int, bool, float, std::string>;
@@ -311,7 +307,7 @@ using OpArg = std::variant<std::monostate, int, bool, float, std::string>;
 struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Json&, LoadContext&, const std::string&)> read;
-  std::function<Json(const Component&, SaveContext&)> write;
+  std::function<void(const Component&, Json&, SaveContext&)> write;
 };
 struct OperationInfo {
   std::string name;
@@ -340,8 +336,8 @@ class TypeBuilder {
                             [member](Component& c, const Json& j, LoadContext& ctx, const std::string& p) {
                               return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, p);
                             },
-                            [member](const Component& c, SaveContext& ctx) {
-                              return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
+                            [member](const Component& c, Json& out, SaveContext& ctx) {
+                              FieldCodec<M>::Write(static_cast<const T&>(c).*member, out, ctx);
                             }});
     return *this;
   }

@@ -23,7 +23,7 @@ struct UiCallArgument {
 template <>
 struct FieldCodec<UiCallArgument> {
   static bool Read(const Json& j, UiCallArgument& v, LoadContext&, const std::string&);
-  static Json Write(const UiCallArgument& v, SaveContext&);
+  static void Write(const UiCallArgument& v, Json& out, SaveContext&);
 };
 
 struct UiCall {
@@ -59,8 +59,8 @@ struct FieldCodec<UiEvent> {
   static bool Read(const Json& j, UiEvent& v, LoadContext& ctx, const std::string& path) {
     return FieldCodec<std::vector<UiCall>>::Read(j, v.calls, ctx, path);
   }
-  static Json Write(const UiEvent& v, SaveContext& ctx) {
-    return FieldCodec<std::vector<UiCall>>::Write(v.calls, ctx);
+  static void Write(const UiEvent& v, Json& out, SaveContext& ctx) {
+    FieldCodec<std::vector<UiCall>>::Write(v.calls, out, ctx);
   }
 };
 
