@@ -108,7 +108,7 @@ void Pose(const Cell& cell, Skeleton& sk, DrawList& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path assets = SKYHOOK_DEFAULT_ASSETS, out = "skeleton_sheet.png";
+  std::filesystem::path assets = Assets::Root(), out = "skeleton_sheet.png";
   std::string only, rowsFilter;
   bool focus = false;
   Rect focusRect;

@@ -135,7 +135,8 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
          "  --data-dir DIR         preference store, logs and event logs (default: " +
          DefaultDataDir().string() +
          ")\n"
-         "  --assets DIR           the assets folder (default: the source tree's assets/)\n"
+         "  --assets DIR           the assets folder (default: the installed one next to the binary,\n"
+         "                         else the source tree's assets/)\n"
          "  --seed N               seed of the random generator\n"
          "  --quit-after SECONDS   quit after this much game time\n"
          "  --screenshot-at S:PATH write the frame shown at game time S as PNG (repeatable)\n"
@@ -198,8 +199,11 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     return 1;
   }
   log::SetFile(dataDir / "skyhook.log");
-  LogInfo("skyhook starting; data folder " + dataDir.string() + (options.headless ? ", headless" : ""));
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+  LogInfo("skyhook starting; data folder " + dataDir.string() + ", assets " + Assets::Root().string() +
+          (options.headless ? ", headless" : ""));
+  if (!std::filesystem::is_directory(Assets::Root() / "Scenes"))
+    LogError("no assets in " + Assets::Root().string() + "; pass the assets folder with --assets DIR");
   Prefs::Open(dataDir / "prefs.sqlite");
 
   int code = 0;

@@ -1,1 +1,1 @@
-skyhook_module(engine_audio ${CMAKE_CURRENT_LIST_DIR} engine_base engine_core SDL2::SDL2)
+skyhook_module(engine_audio ${CMAKE_CURRENT_LIST_DIR} engine_base engine_core PRIVATE SDL2::SDL2)

@@ -24,8 +24,19 @@ struct ObjectAccess {
 };
 
 namespace {
+// The installed layout keeps the assets at SKYHOOK_INSTALLED_ASSETS, relative to the folder of
+// the binary; a binary in the build tree finds none there and uses the source tree's.
+std::filesystem::path DefaultRoot() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path() / SKYHOOK_INSTALLED_ASSETS;
+    if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+  }
+  return SKYHOOK_DEFAULT_ASSETS;
+}
 std::filesystem::path& RootPath() {
-  static std::filesystem::path root = SKYHOOK_DEFAULT_ASSETS;
+  static std::filesystem::path root = DefaultRoot();
   return root;
 }
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {

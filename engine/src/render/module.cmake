@@ -1,1 +1,1 @@
-skyhook_module(engine_render ${CMAKE_CURRENT_LIST_DIR} engine_base engine_core engine_gfx nlohmann_json::nlohmann_json)
+skyhook_module(engine_render ${CMAKE_CURRENT_LIST_DIR} engine_base engine_core engine_gfx PRIVATE nlohmann_json::nlohmann_json)

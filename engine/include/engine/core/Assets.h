@@ -40,7 +40,9 @@ struct Template {
 
 class Assets {
  public:
-  // The assets folder (default: the source tree's assets/; the app's --assets flag changes it).
+  // The assets folder (the app's --assets flag sets it). Default: the installed assets next to
+  // the binary (<prefix>/share/skyhook/assets for <prefix>/bin/skyhook) when they exist, else the
+  // source tree's assets/ the build was made from.
   static const std::filesystem::path& Root();
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Resolve(std::string_view assetPath);  // Root()/assetPath

@@ -1,0 +1,31 @@
+# Include boundaries. Each case compiles IncludeProbe.cpp, including one header, with exactly the
+# include folders that linking CONSUMER gives; an "allowed" case must compile, a "refused" one must
+# fail because the header cannot be found. The probes are left out of the normal build and ctest
+# builds them one at a time (they share the build tree).
+function(skyhook_include_case name consumer header expect)
+  set(probe include_probe_${name})
+  add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/IncludeProbe.cpp)
+  target_link_libraries(${probe} PRIVATE ${consumer})
+  target_compile_definitions(${probe} PRIVATE PROBE_HEADER="${header}")
+  set(test include_boundary.${name})
+  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${probe})
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK build_tree TIMEOUT 120)
+  if(expect STREQUAL "refused")
+    set_tests_properties(${test} PROPERTIES PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+  endif()
+endfunction()
+
+# The game sees every module's public headers, never their sources' private ones (which expose
+# Box2D and SDL types).
+skyhook_include_case(game_uses_physics skyhook_game "engine/physics/Physics2D.h" allowed)
+skyhook_include_case(game_private_physics skyhook_game "engine/src/physics/World.h" refused)
+skyhook_include_case(game_private_gfx skyhook_game "engine/src/gfx/Paint.h" refused)
+# A module sees the modules it links and no other.
+skyhook_include_case(gfx_uses_base engine_gfx "engine/base/Log.h" allowed)
+skyhook_include_case(gfx_physics engine_gfx "engine/physics/Physics2D.h" refused)
+skyhook_include_case(ui_uses_render engine_ui "engine/render/Renderer.h" allowed)
+skyhook_include_case(core_render engine_core "engine/render/Renderer.h" refused)
+skyhook_include_case(prefs_core engine_prefs "engine/core/Engine.h" refused)
+# Nothing below the game knows it.
+skyhook_include_case(app_game engine_app "game/GameMain.h" refused)
+skyhook_include_case(sdk_game skyhook_sdk "game/GameMain.h" refused)
