@@ -6,22 +6,32 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "game/app/StageController.h"
+#include "sdk/Ads.h"
 #include "sdk/Services.h"
 
 namespace game {
 
 const std::vector<std::string>& GameFlags() {
-  static const std::vector<std::string> flags = {"--level="};
+  static const std::vector<std::string> flags = {"--level=", "--ads="};
   return flags;
 }
 
 std::string GameFlagsHelp() {
-  return "  --level N              start level N directly, as the level selector would\n";
+  return "  --level N              start level N directly, as the level selector would\n"
+         "  --ads SETTINGS         the local ad network's behaviour, e.g. no_fill or\n"
+         "                         rewarded.display_fails,fill_rate=0.5,load_latency=2 (over DATA/ads.json)\n";
 }
 
-void SetupGame(engine::Engine&, const engine::AppOptions& options) {
-  // The services' event logs and remote configuration live in the data folder.
-  sdk::SetDataDir(options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir);
+void SetupGame(engine::Engine& engine, const engine::AppOptions& options) {
+  // The services' event logs, remote configuration and ad settings live in the data folder.
+  const auto dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+  sdk::SetDataDir(dataDir);
+  std::string adSettings;
+  for (size_t i = 0; i + 1 < options.extra.size(); ++i)
+    if (options.extra[i] == "--ads") adSettings += (adSettings.empty() ? "" : ",") + options.extra[i + 1];
+  sdk::ads::Reset();
+  sdk::ads::Configure(dataDir, adSettings);
+  engine.AddModule(std::make_unique<sdk::ads::AdNetworkModule>());
   for (size_t i = 0; i + 1 < options.extra.size(); ++i) {
     if (options.extra[i] != "--level") continue;
     const std::string& text = options.extra[i + 1];

@@ -111,6 +111,11 @@ namespace attribution {
 void StartAdRevenue();
 bool AdRevenueStarted();
 void SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values);
+// The ad-revenue module's report of one paid impression. It is kept (sink and attribution.jsonl) as
+// an event named "ad_revenue" whose values are monetization_network, mediation_network (the
+// service's mediation-network code as decimal text), revenue, currency, then `additional` in order.
+void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, double revenue,
+                  const std::string& currency, const std::vector<std::pair<std::string, std::string>>& additional);
 std::vector<AttributionEvent> Sink();
 void ClearSink();
 }  // namespace attribution

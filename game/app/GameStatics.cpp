@@ -13,6 +13,9 @@
 #include "game/presentation/PlaneBackground.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
+#include "game/services/GoogleAdsController.h"
+#include "game/services/MAXAdsController.h"
+#include "sdk/Ads.h"
 
 namespace game {
 
@@ -29,6 +32,9 @@ void ResetStatics() {
   ObjectPoolManager::ResetStatics();
   GradientBackground::ResetStatics();
   PlaneBackground::ResetStatics();
+  MAXAdsController::ResetStatics();
+  GoogleAdsController::ResetStatics();
+  sdk::ads::Reset();
   SetTodayForTests(std::nullopt);
 }
 

@@ -1,5 +1,7 @@
 #include "game/app/SplashController.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
@@ -19,13 +21,24 @@ void SplashController::OnStart() {
       if (self) self->OnLoadingDone();
     });
   else
-    isDoneLoading = true;  // no bar to wait for
+    OnLoadingDone();  // no bar to wait for
   canvasMatch = GlobalController::CanvasMatch();
+}
+
+void SplashController::OnLoadingDone() {
+  isDoneLoading = true;
+  doneLoadingAt_ = engine::Time::time();
 }
 
 void SplashController::OnUpdate() {
   IAppOpenAds* aoa = Find<IAppOpenAds>();
   if (loadSceneAsync && isDoneLoading) {
+    if (!loadSceneAsync->allowSceneActivation && engine::Time::time() - doneLoadingAt_ >= maxAOAWaitAfterLoading) {
+      engine::LogInfo("splash: the app-open ad has not closed " + std::to_string(maxAOAWaitAfterLoading) +
+                       " s after loading; starting the game");
+      loadSceneAsync->allowSceneActivation = true;
+      return;
+    }
     if (isAOAClosed) {
       loadSceneAsync->allowSceneActivation = true;
       return;

@@ -27,15 +27,21 @@ class SplashController : public engine::Component {
   bool isAOAClosed = false;
   bool showAOA = false;
   int appOpen = 0;
+  // Longest wait (game seconds) for an app-open ad after the bar has filled: an ad that never
+  // reports its closing must not hold the game back for good.
+  float maxAOAWaitAfterLoading = 5;
   // The match chosen at start for canvasScalers (0 = width, 1 = height); applied by the UI wiring.
   float canvasMatch = 1;
 
   void OnStart() override;
   void OnUpdate() override;
-  void OnLoadingDone() { isDoneLoading = true; }
+  void OnLoadingDone();
   void OnAOAClosed() { isAOAClosed = true; }
 
   static void Reflect(engine::TypeBuilder<SplashController>& t);
+
+ private:
+  float doneLoadingAt_ = 0;
 };
 
 }  // namespace game

@@ -142,6 +142,15 @@ const std::vector<InputEvent>& Input::KeyEvents() {
   return S().keys;
 }
 
+void Input::SwallowFrame() {
+  InputState& s = S();
+  s.down = s.up = s.held = false;
+  s.keys.clear();
+  s.touches.clear();
+  s.primary = -1;
+  s.primaryTouch = -1;
+}
+
 void Input::Feed(const InputEvent& e) {
   S().pending.push_back(e);
 }

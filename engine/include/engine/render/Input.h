@@ -39,6 +39,11 @@ struct Input {
   static bool GetKeyDown(Key key);
   // Every key press of this frame in arrival order (characters for text fields).
   static const std::vector<InputEvent>& KeyEvents();
+  // A modal layer above the game (a full-screen ad) took this frame's input: for the rest of the
+  // frame nothing reads a press, hold, release, touch or key, and the pointers down now are
+  // forgotten (their later moves and releases are dropped; the next press starts afresh). The
+  // position is kept.
+  static void SwallowFrame();
 
   // Fed by the input module (window events, input scripts) and by tests: events of the coming
   // frame, positions already in frame pixels with y up.

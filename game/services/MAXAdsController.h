@@ -1,0 +1,91 @@
+#pragma once
+// Drives the ad mediation SDK: interstitial, rewarded video, banner, MREC and (with UseAOA) the
+// SDK's own app-open ad. Loads every format, reloads after a show or a failed load (back-off 2, 4,
+// 8, 16, 32, 64 s, then 64 s), spaces interstitials by TimeShowAds seconds of game time, hands a
+// rewarded video's reward to its caller once, keeps banner and MREC apart and reports each step of
+// an ad's life (and the revenue of each paid impression) to analytics and attribution.
+//
+// Lives under the persistent root, so the spacing clock and the remote interval hold across the
+// main scene's reloads. Every SDK callback arrives on the main thread at the start of a frame. The
+// SDK key and the ad unit identifiers are settings of the scene object and are never logged.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "game/app/Collaborators.h"
+#include "game/app/Singleton.h"
+
+namespace sdk::ads::max {
+struct Callback;
+}
+
+namespace game {
+
+class MAXAdsController : public Singleton<MAXAdsController>, public IAdMediation {
+ public:
+  std::string sdkKey;
+  std::string adUnitIdBanner;
+  std::string adUnitIdInter;
+  std::string adUnitIdReward;
+  std::string adUnitIdMREC;
+  bool UseAOA = false;
+  std::string adUnitIdAOA;
+  float TimeShowAds = 20;  // game seconds between two shown interstitials
+  int interShowTime = 0;
+  int retryAttemptInter = 0;
+  int retryAttemptReward = 0;
+  // The reward callback of the rewarded video now showing; cleared once it has run.
+  Callback onRewarded;
+  float lastTimeShowAd = 0;  // game time the last interstitial was handed over for showing
+  Callback onAOADismissed;
+  bool isShowingAOA = false;
+  float adHiddenDelay = 3;  // seconds a full-screen flag stays up after its ad closed
+  bool isInterShowing = false;
+  bool isRewardShowing = false;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  // ---- IAdMediation ----
+  void ShowBanner() override;
+  void HideBanner() override;
+  void ShowMREC() override;
+  void HideMREC();
+  void ShowInter() override;
+  void ShowRewarded(Callback onReward) override;
+  float GetTimeShowAds() const override { return TimeShowAds; }
+  void SetTimeShowAds(float seconds) override { TimeShowAds = seconds; }
+
+  bool IsRewardReady() const;
+  bool IsShowingFullscreenAds() const { return isRewardShowing || isInterShowing; }
+  // The SDK's own app-open ad; true when it started showing.
+  bool ShowAOA(Callback onClose = nullptr);
+  void LoadInterstitial();
+  void LoadRewardedAd();
+  void LoadAds();
+  // Back-off delay in seconds after the given count of consecutive failed loads (1, 2, ...).
+  static float RetryDelay(int attempt);
+
+  static void Reflect(engine::TypeBuilder<MAXAdsController>& t);
+
+ private:
+  using Cb = sdk::ads::max::Callback;
+  void OnSdkInitialized();
+  void OnAdRevenuePaidEvent(const Cb& cb);
+  void OnAppOpenDismissedEvent();
+  void OnApplicationPause(bool paused);
+  void OnLoadFailed(bool inter, const Cb& cb);
+  void OnRewardReceived(const Cb& cb);
+  engine::Routine CoFlagInterHidden();
+  engine::Routine CoFlagRewardHidden();
+  // Subscribes `handler` for as long as this controller lives.
+  void On(int format, int event, std::function<void(MAXAdsController&, const Cb&)> handler);
+  std::vector<int> subscriptions_;
+  int pauseListener_ = 0;
+  bool adsLoaded_ = false;
+};
+
+}  // namespace game
