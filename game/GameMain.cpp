@@ -19,7 +19,8 @@ const std::vector<std::string>& GameFlags() {
 std::string GameFlagsHelp() {
   return "  --level N              start level N directly, as the level selector would\n"
          "  --ads SETTINGS         the local ad network's behaviour, e.g. no_fill or\n"
-         "                         rewarded.display_fails,fill_rate=0.5,load_latency=2 (over DATA/ads.json)\n";
+         "                         rewarded.display_fails,fill_rate=0.5,load_latency=2 (over "
+         "DATA/ads.json)\n";
 }
 
 void SetupGame(engine::Engine& engine, const engine::AppOptions& options) {

@@ -53,8 +53,8 @@ Object* Box(const std::string& name, Object* parent, Vec2 size, Vec2 pos, Color 
   img->raycastTarget = catches;
   return o;
 }
-Object* Label(const std::string& name, Object* parent, const std::string& text, float size, Vec2 box, Vec2 pos,
-              Color color, bool bold = true) {
+Object* Label(const std::string& name, Object* parent, const std::string& text, float size, Vec2 box,
+              Vec2 pos, Color color, bool bold = true) {
   Object* o = Object::Create(name, parent);
   Rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, box, pos);
   auto* t = o->AddComponent<engine::UIText>();
@@ -79,7 +79,8 @@ Object* RootCanvas(const std::string& name, int order) {
   canvas->sortingOrder = order;
   auto* scaler = root->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
-  const float ratio = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+  const float ratio =
+      static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
   scaler->matchWidthOrHeight = ratio < 1080.0f / 1920.0f ? 0.0f : 1.0f;
   return root;
 }
@@ -121,7 +122,7 @@ void AdViews::OpenOverlay(Format format, const std::string& networkName) {
   Box("Face", card, {860, 1000}, {0, 0}, kCream, 60, true);
   Badge(card, {-340, 445}, 1.0f);
   Label("Title", card, "Ad", 240, {800, 280}, {0, 250}, kInk);
-  const char* kind = format == Format::Rewarded ? "Sample rewarded video"
+  const char* kind = format == Format::Rewarded  ? "Sample rewarded video"
                      : format == Format::AppOpen ? "Sample app-open ad"
                                                  : "Sample interstitial";
   Label("Kind", card, kind, 56, {800, 80}, {0, 60}, kGrey);

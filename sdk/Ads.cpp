@@ -112,12 +112,14 @@ void Emit(max::Callback cb) {
     for (auto& s : subs) {
       if (s.event != cb.event) continue;
       if (s.event != max::Event::SdkInitialized && s.format != cb.format) continue;
-      bool live = std::any_of(N().subs.begin(), N().subs.end(), [&](const Subscription& x) { return x.id == s.id; });
+      bool live =
+          std::any_of(N().subs.begin(), N().subs.end(), [&](const Subscription& x) { return x.id == s.id; });
       if (live && s.handler) Guarded([&] { s.handler(cb); });
     }
   });
 }
-void Emit(max::Event event, Format format, const std::string& unit, const AdInfo& info, ErrorInfo error = {}) {
+void Emit(max::Event event, Format format, const std::string& unit, const AdInfo& info,
+          ErrorInfo error = {}) {
   max::Callback cb;
   cb.event = event;
   cb.format = format;
@@ -142,7 +144,8 @@ AdInfo DrawInfo(Format f, const std::string& unit) {
 
 // One load: after the latency it fills or fails, drawn from the network's own stream at request
 // time so the outcome does not depend on what else happens meanwhile.
-void RequestFill(Format f, const std::string& unit, std::function<void(std::optional<AdInfo>, ErrorInfo)> done) {
+void RequestFill(Format f, const std::string& unit,
+                 std::function<void(std::optional<AdInfo>, ErrorInfo)> done) {
   const Behaviour& b = B(f);
   const double draw = N().rng.Uniform();
   AdInfo info = DrawInfo(f, unit);
@@ -185,7 +188,8 @@ bool Ready(Format f, const std::string& unit) {
 }
 
 // Opens the overlay. The pause notification comes first, as the app leaves the foreground.
-void OpenOverlay(Format f, const AdInfo& info, std::function<void(bool)> onClose, std::function<void()> onClick) {
+void OpenOverlay(Format f, const AdInfo& info, std::function<void(bool)> onClose,
+                 std::function<void()> onClick) {
   Fullscreen& fs = N().fs;
   fs.up = true;
   fs.format = f;
@@ -303,7 +307,8 @@ void PressView(Format f) {
 // ---- settings ----
 bool SetKey(Settings& s, const std::string& fullKey, const nlohmann::json& value, std::string& error) {
   if (fullKey == "seed") {
-    if (!value.is_number_integer() || value.get<long long>() < 0) return error = "seed needs a whole number", false;
+    if (!value.is_number_integer() || value.get<long long>() < 0)
+      return error = "seed needs a whole number", false;
     s.seed = value.get<std::uint64_t>();
     return true;
   }
@@ -650,6 +655,10 @@ void ShowAppOpenAd(const std::string& unit) {
   ShowFullscreen(Format::AppOpen, unit);
 }
 
+void DeliverForTests(const Callback& callback) {
+  Emit(callback);
+}
+
 }  // namespace max
 
 // ---- the app-open ad SDK ----
@@ -661,7 +670,8 @@ void Initialize(std::function<void()> done) {
   });
 }
 
-void Load(const std::string& unit, std::function<void(std::shared_ptr<AppOpenAd>, std::optional<ErrorInfo>)> done) {
+void Load(const std::string& unit,
+          std::function<void(std::shared_ptr<AppOpenAd>, std::optional<ErrorInfo>)> done) {
   RequestFill(Format::AppOpen, unit, [unit, done](std::optional<AdInfo> info, ErrorInfo error) {
     if (!done) return;
     if (!info) {

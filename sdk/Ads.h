@@ -94,8 +94,8 @@ void Reset();
 struct OverlayState {
   bool shown = false;
   Format format = Format::Interstitial;
-  double secondsLeft = 0;    // countdown
-  bool closeShown = false;   // the close button is up
+  double secondsLeft = 0;     // countdown
+  bool closeShown = false;    // the close button is up
   bool rewardEarned = false;  // rewarded: watched to the end
 };
 OverlayState Overlay();
@@ -164,6 +164,8 @@ void ShowRewardedAd(const std::string& adUnitId);
 void LoadAppOpenAd(const std::string& adUnitId);
 bool IsAppOpenAdReady(const std::string& adUnitId);
 void ShowAppOpenAd(const std::string& adUnitId);
+// Delivers `callback` at the next frame as the network would (tests: a network that misbehaves).
+void DeliverForTests(const Callback& callback);
 }  // namespace max
 
 // ---- the app-open ad SDK ----

@@ -347,13 +347,15 @@ void SendEvent(const std::string& name, const std::vector<std::pair<std::string,
   AppendLine("attribution.jsonl", line);
 }
 void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, double revenue,
-                  const std::string& currency, const std::vector<std::pair<std::string, std::string>>& additional) {
+                  const std::string& currency,
+                  const std::vector<std::pair<std::string, std::string>>& additional) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, revenue);
-  std::vector<std::pair<std::string, std::string>> values{{"monetization_network", monetizationNetwork},
-                                                          {"mediation_network", std::to_string(mediationNetwork)},
-                                                          {"revenue", ec == std::errc() ? std::string(buf, end) : "0"},
-                                                          {"currency", currency}};
+  std::vector<std::pair<std::string, std::string>> values{
+      {"monetization_network", monetizationNetwork},
+      {"mediation_network", std::to_string(mediationNetwork)},
+      {"revenue", ec == std::errc() ? std::string(buf, end) : "0"},
+      {"currency", currency}};
   values.insert(values.end(), additional.begin(), additional.end());
   SendEvent("ad_revenue", values);
 }

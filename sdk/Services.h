@@ -115,7 +115,8 @@ void SendEvent(const std::string& name, const std::vector<std::pair<std::string,
 // an event named "ad_revenue" whose values are monetization_network, mediation_network (the
 // service's mediation-network code as decimal text), revenue, currency, then `additional` in order.
 void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, double revenue,
-                  const std::string& currency, const std::vector<std::pair<std::string, std::string>>& additional);
+                  const std::string& currency,
+                  const std::vector<std::pair<std::string, std::string>>& additional);
 std::vector<AttributionEvent> Sink();
 void ClearSink();
 }  // namespace attribution

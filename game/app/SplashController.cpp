@@ -33,9 +33,10 @@ void SplashController::OnLoadingDone() {
 void SplashController::OnUpdate() {
   IAppOpenAds* aoa = Find<IAppOpenAds>();
   if (loadSceneAsync && isDoneLoading) {
-    if (!loadSceneAsync->allowSceneActivation && engine::Time::time() - doneLoadingAt_ >= maxAOAWaitAfterLoading) {
+    if (!loadSceneAsync->allowSceneActivation &&
+        engine::Time::time() - doneLoadingAt_ >= maxAOAWaitAfterLoading) {
       engine::LogInfo("splash: the app-open ad has not closed " + std::to_string(maxAOAWaitAfterLoading) +
-                       " s after loading; starting the game");
+                      " s after loading; starting the game");
       loadSceneAsync->allowSceneActivation = true;
       return;
     }

@@ -203,9 +203,11 @@ void StageController::WatchAdsEarnX() {
 }
 
 void StageController::EarnRewardX() {
+  // The reward is given, and committed, before it is reported.
+  if (DataController::Instance) DataController::Instance->Data.Coin += earningX;
+  SaveRecord();
   if (auto* analytics = AnalyticsController::Instance())
     analytics->LogEarnCurrency("cash", earningX, "x5watchads");
-  SaveRecord();
 }
 
 void StageController::WatchAdsSkipLevel() {

@@ -43,20 +43,22 @@ void GoogleAdsController::OnInit() {
 
 void GoogleAdsController::LoadAOA() {
   engine::Ref<GoogleAdsController> self(this);
-  appopen::Load(aoa_unit_id, [self](std::shared_ptr<appopen::AppOpenAd> ad, std::optional<sdk::ads::ErrorInfo> error) {
-    if (!self) return;
-    if (error) {
-      engine::LogError("Failed to load the AOA. (reason: " + error->message + ")");
-      return;
-    }
-    self->aoaAd = std::move(ad);
-  });
+  appopen::Load(aoa_unit_id,
+                [self](std::shared_ptr<appopen::AppOpenAd> ad, std::optional<sdk::ads::ErrorInfo> error) {
+                  if (!self) return;
+                  if (error) {
+                    engine::LogError("Failed to load the AOA. (reason: " + error->message + ")");
+                    return;
+                  }
+                  self->aoaAd = std::move(ad);
+                });
 }
 
 bool GoogleAdsController::ShowAOAAdIfAvailable(Callback onClose) {
   if (GlobalController::Instance && GlobalController::Instance->ForTesting) return false;
   if (!aoaAd || isShowingAOAAd || !AOAEnable) return false;
-  if (MAXAdsController* ads = MAXAdsController::Instance(); ads && (ads->isRewardShowing || ads->isInterShowing))
+  if (MAXAdsController* ads = MAXAdsController::Instance();
+      ads && (ads->isRewardShowing || ads->isInterShowing))
     return false;
   onAOADismissed = std::move(onClose);
   engine::Ref<GoogleAdsController> self(this);
@@ -101,7 +103,8 @@ void GoogleAdsController::OnApplicationPause(bool paused) {
 }
 
 void GoogleAdsController::Reflect(engine::TypeBuilder<GoogleAdsController>& t) {
-  t.Field("aoa_unit_id", &GoogleAdsController::aoa_unit_id).Field("AOAEnable", &GoogleAdsController::AOAEnable);
+  t.Field("aoa_unit_id", &GoogleAdsController::aoa_unit_id)
+      .Field("AOAEnable", &GoogleAdsController::AOAEnable);
   t.Op("LoadAOA", &GoogleAdsController::LoadAOA);
 }
 

@@ -109,7 +109,8 @@ void MAXAdsController::LoadAds() {
     Analytics("ad_inter_show", "placement", cb.info.placement);
     c.isInterShowing = true;
   });
-  On(inter, E(Ev::Clicked), [](C&, const Cb& cb) { Analytics("ad_inter_click", "placement", cb.info.placement); });
+  On(inter, E(Ev::Clicked),
+     [](C&, const Cb& cb) { Analytics("ad_inter_click", "placement", cb.info.placement); });
   On(inter, E(Ev::Hidden), [](C& c, const Cb&) {
     c.LoadInterstitial();
     c.StartRoutine(c.CoFlagInterHidden());
@@ -131,7 +132,8 @@ void MAXAdsController::LoadAds() {
     Analytics("ad_reward_show", "placement", cb.info.placement);
     c.isRewardShowing = true;
   });
-  On(reward, E(Ev::Clicked), [](C&, const Cb& cb) { Analytics("ad_reward_click", "placement", cb.info.placement); });
+  On(reward, E(Ev::Clicked),
+     [](C&, const Cb& cb) { Analytics("ad_reward_click", "placement", cb.info.placement); });
   On(reward, E(Ev::Hidden), [](C& c, const Cb&) {
     c.LoadRewardedAd();
     c.StartRoutine(c.CoFlagRewardHidden());
@@ -274,15 +276,19 @@ void MAXAdsController::OnAdRevenuePaidEvent(const Cb& cb) {
   const sdk::ads::AdInfo& info = cb.info;
   const std::string country = max::GetSdkConfiguration().countryCode;
   const std::vector<sdk::Parameter> params{
-      {"ad_platform", std::string("max")},  {"ad_source", info.networkName}, {"ad_unit_name", info.adUnitIdentifier},
-      {"ad_format", info.format},           {"currency", std::string("USD")}, {"country", country},
+      {"ad_platform", std::string("max")},
+      {"ad_source", info.networkName},
+      {"ad_unit_name", info.adUnitIdentifier},
+      {"ad_format", info.format},
+      {"currency", std::string("USD")},
+      {"country", country},
       {"value", info.revenue},
   };
   sdk::analytics::LogEvent("ad_impression", params);
   sdk::analytics::LogEvent("ad_impression_abi", params);
   const std::vector<std::pair<std::string, std::string>> values{
-      {"ad_platform", "applovin"},     {"ad_source", info.networkName}, {"ad_unit_name", info.adUnitIdentifier},
-      {"ad_format", info.format},      {"placement", info.placement},   {"value", NumberText(info.revenue)},
+      {"ad_platform", "applovin"}, {"ad_source", info.networkName}, {"ad_unit_name", info.adUnitIdentifier},
+      {"ad_format", info.format},  {"placement", info.placement},   {"value", NumberText(info.revenue)},
       {"currency", "USD"},
   };
   sdk::attribution::LogAdRevenue(info.networkName, kMediationNetworkCode, info.revenue, "USD", values);
