@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/Input.h"
 #include "sdk/AdViews.h"
@@ -95,14 +96,11 @@ void After(double seconds, std::function<void()> f) {
   N().timers.push_back({N().clock + std::max(0.0, seconds), std::move(f)});
 }
 
+// Callbacks into the game go through the engine's guarded call path: one that throws is logged and
+// the frame goes on.
 void Guarded(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    engine::LogError(std::string("ads: a callback failed: ") + e.what());
-  } catch (...) {
-    engine::LogError("ads: a callback failed");
-  }
+  engine::CallGuarded(engine::HookSite(static_cast<const engine::Object*>(nullptr), "ad network callback"),
+                      f);
 }
 
 void Emit(max::Callback cb) {

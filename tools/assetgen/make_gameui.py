@@ -187,7 +187,8 @@ result_label = node("ResultLabel", (0, 0), [stretch()], [
 result_buttons = node("ResultButtons", (0, -300), [rect((900, 500)), group(0, False)], [
     button("Next", (0, 0), (560, 180), GREEN, "NEXT  \u25b6", 80, flow("Next"), one_time=True),
     button("Replay", (0, 60), (560, 170), BLUE, "\u21bb  REPLAY", 72, flow("Restart"), one_time=True),
-    button("Skip", (0, -150), (560, 150), PURPLE, "SKIP LEVEL", 56, flow("WatchAdsSkipLevel"), one_time=True,
+    # Not one-time: with no video ready the tap does nothing, and the player may try again.
+    button("Skip", (0, -150), (560, 150), PURPLE, "SKIP LEVEL", 56, flow("WatchAdsSkipLevel"),
            children=[node("Ad", (225, 45), [rect((96, 56)), image(GOLD, 16, raycast=False)], [
                label("Mark", "AD", 32, (0, 0), (96, 56), INK)])]),
 ])

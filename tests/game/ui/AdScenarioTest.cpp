@@ -1,0 +1,220 @@
+// The rewarded paths as a player meets them, headless through the real scenes and the local ad
+// network: lose level 2, tap SKIP, watch the video to its end (the input script taps its close
+// button), and level 3 starts; the hint button pays out its hint only for a watched video.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/Display.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/AppLifecycle.h"
+#include "engine/render/Input.h"
+#include "engine/render/InputModule.h"
+#include "engine/ui/EventSystem.h"
+#include "game/GameMain.h"
+#include "game/app/GameStatics.h"
+#include "game/app/GlobalController.h"
+#include "game/app/StageController.h"
+#include "game/gameplay/DrawPhysicsLine.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/persistence/DataController.h"
+#include "game/services/MAXAdsController.h"
+#include "game/ui/GameUIController.h"
+#include "sdk/Ads.h"
+#include "sdk/Services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ads = sdk::ads;
+using game::GameUIController;
+using game::GlobalController;
+using game::StageController;
+
+class AdScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> n{0};
+    dir = fs::path(::testing::TempDir()) /
+          ("skyhook-adscenario-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+    engine::Assets::ClearCache();
+    game::ResetStatics();
+    sdk::ResetForTests();
+    sdk::SetDataDir(dir);
+    engine::Prefs::ResetForTests();
+    ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
+    // A player who has reached level 2 before.
+    game::GameData d;
+    d.LevelIndex = 2;
+    d.SkinIDs = {0};
+    engine::Prefs::SetInt(game::DataController::kFirstLoadKey, 0);
+    engine::Prefs::SetString("com.pelk.game.gamedata", engine::ToJson(d));
+    engine::Input::ResetForTests();
+    engine::UiSystem::Get().Reset();
+    engine::AppLifecycle::ResetForTests();
+    eng = std::make_unique<engine::Engine>();
+    engine::AppOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    engine::AddEngineModules(*eng, nullptr, options);
+    engine::Screen::SetSize(540, 960);
+    game::SetupGame(*eng, options);  // the ad network module, its settings from the data folder
+    ads::Settings s;
+    s.Of(ads::Format::Rewarded).adSeconds = 3;
+    ads::SetSettings(s);
+    StageController::LaunchLevel = 2;
+    eng->LoadScene("Splash");
+    ASSERT_TRUE(RunUntil(Playing, 20));
+    Seconds(0.6f);
+  }
+  void TearDown() override {
+    eng.reset();
+    sdk::WaitForTasks();
+    engine::Prefs::Close();
+    engine::Prefs::ResetForTests();
+    game::ResetStatics();
+    sdk::ResetForTests();
+    engine::AppLifecycle::ResetForTests();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) eng->RunFrame(1.0f / 60.0f);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  static bool Playing() {
+    auto* drawer = game::DrawPhysicsLine::instance.Get();
+    return StageController::Instance && drawer && drawer->IsActive && game::GamePlayController::instance;
+  }
+  // Taps at design pixels (1080 x 1920, y down) through the input script, `after` seconds from now.
+  static void ScriptTaps(const std::vector<std::pair<float, engine::Vec2>>& taps) {
+    nlohmann::json events = nlohmann::json::array();
+    const float now = engine::Time::time();
+    for (auto [after, p] : taps) {
+      events.push_back({{"t", now + after}, {"type", "down"}, {"x", p.x}, {"y", p.y}});
+      events.push_back({{"t", now + after + 0.05f}, {"type", "up"}});
+    }
+    auto script = engine::InputScript::Parse(nlohmann::json{{"events", events}}, "ad scenario");
+    ASSERT_TRUE(script);
+    engine::InputModule::Find()->SetScript(*script);
+  }
+  std::vector<std::string> LoggedEvents() const {
+    std::vector<std::string> names;
+    std::ifstream in(dir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["event"]);
+    return names;
+  }
+  // `want` appears in `have` in this order (other events may come between).
+  static bool InOrder(const std::vector<std::string>& have, const std::vector<std::string>& want) {
+    size_t i = 0;
+    for (const auto& h : have)
+      if (i < want.size() && h == want[i]) ++i;
+    return i == want.size();
+  }
+
+  fs::path dir;
+  std::unique_ptr<engine::Engine> eng;
+};
+
+// Design-pixel centres of the buttons the player taps.
+const engine::Vec2 kSkip{540, 1410};
+const engine::Vec2 kAdClose{955, 125};
+const engine::Vec2 kHint{1080 - 50 - 70, 50 + 70};
+
+TEST_F(AdScenarioTest, LoseLevelTwoSkipByAWatchedVideoAndLevelThreeStarts) {
+  ASSERT_EQ(GameUIController::Instance->levelCurrent->text, "Level 2");
+  StageController::Instance->End(false);
+  ASSERT_TRUE(RunUntil(
+      [] {
+        auto* ui = GameUIController::Instance.Get();
+        return ui && ui->resultButtons->interactable && ui->btnNextByAds->ActiveInHierarchy();
+      },
+      3));
+  const StageController* before = StageController::Instance.Get();
+  // Skip, then the close button once the video has played to its end.
+  ScriptTaps({{0.1f, kSkip}, {3.6f, kAdClose}});
+  ASSERT_TRUE(RunUntil([] { return ads::Overlay().shown; }, 1)) << "no video after SKIP";
+  EXPECT_EQ(ads::Overlay().format, ads::Format::Rewarded);
+  Seconds(3.2f);
+  EXPECT_TRUE(ads::Overlay().rewardEarned);
+  EXPECT_EQ(StageController::Instance.Get(), before) << "nothing moves on before the video is closed";
+  ASSERT_TRUE(RunUntil([] { return !ads::Overlay().shown; }, 1)) << "the script's tap did not close the ad";
+  ASSERT_TRUE(RunUntil([before] { return StageController::Instance.Get() != before && Playing(); }, 5));
+  Seconds(0.5f);
+  EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 3");
+  EXPECT_EQ(GlobalController::CurrentLevelIndex, 3);
+  EXPECT_EQ(game::DataController::Instance->Data.LevelIndex, 3);
+  const auto logged = LoggedEvents();
+  EXPECT_TRUE(InOrder(logged, {"level_fail", "fail_level_002", "ad_reward_show", "ad_impression",
+                               "ad_impression_abi", "skip_002", "ad_reward_complete"}))
+      << ::testing::PrintToString(logged);
+}
+
+TEST_F(AdScenarioTest, TheHintComesWithAWatchedVideoAndNotWithoutOne) {
+  auto* ui = GameUIController::Instance.Get();
+  auto* gp = game::GamePlayController::instance.Get();
+  ASSERT_TRUE(ui->btnHint && gp && gp->hint);
+  ASSERT_TRUE(ui->btnHint->ActiveInHierarchy());
+  auto hintSent = [this] {
+    const auto logged = LoggedEvents();
+    return std::any_of(logged.begin(), logged.end(), [](const std::string& e) { return e == "hint_002"; });
+  };
+  auto rewarded = [](bool fills) {
+    ads::Settings s;
+    s.Of(ads::Format::Rewarded).adSeconds = 3;
+    s.Of(ads::Format::Rewarded).noFill = !fills;
+    ads::SetSettings(s);
+  };
+
+  // A video closed early pays nothing; the network then has no more videos for a while.
+  rewarded(false);
+  ScriptTaps({{0.1f, kHint}, {0.6f, kAdClose}});
+  Seconds(1.2f);
+  EXPECT_FALSE(ads::Overlay().shown);
+  EXPECT_FALSE(gp->hint->ActiveSelf());
+  EXPECT_TRUE(ui->btnHint->ActiveInHierarchy()) << "the button stays for another try";
+  // No video ready: the tap shows nothing and changes nothing.
+  Seconds(1);
+  ScriptTaps({{0.1f, kHint}});
+  Seconds(0.5f);
+  EXPECT_FALSE(ads::Overlay().shown);
+  EXPECT_FALSE(gp->hint->ActiveSelf());
+  EXPECT_TRUE(ui->btnHint->ActiveInHierarchy());
+  EXPECT_FALSE(hintSent());
+
+  // Videos again (the back-off reload finds one): watched to the end, the hint shows and its
+  // button goes.
+  rewarded(true);
+  ASSERT_TRUE(RunUntil([] { return game::MAXAdsController::Instance()->IsRewardReady(); }, 10));
+  ScriptTaps({{0.1f, kHint}, {3.6f, kAdClose}});
+  Seconds(4.5f);
+  EXPECT_FALSE(ads::Overlay().shown);
+  EXPECT_TRUE(gp->hint->ActiveSelf());
+  EXPECT_FALSE(ui->btnHint->ActiveInHierarchy());
+  EXPECT_TRUE(hintSent());
+  EXPECT_TRUE(InOrder(LoggedEvents(), {"ad_reward_show", "hint_002", "ad_reward_complete"}));
+}
+
+}  // namespace
