@@ -140,11 +140,14 @@ class SdlDisplay final : public IDisplay {
         out.push_back(ev);
         return;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+        // Minimised or out of focus is the desktop's "in the background"; one pause per stay there.
+        if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+            !minimised_) {
           minimised_ = true;
           ev.type = InputEventType::Paused;
           out.push_back(ev);
-        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) &&
                    minimised_) {
           minimised_ = false;
           ev.type = InputEventType::Resumed;
