@@ -240,6 +240,44 @@ TEST_F(AdControllersTest, EarnRewardXAddsTheCoinsAndCommitsThem) {
   EXPECT_EQ(std::get<std::int64_t>(earn[0].params[1].value), x);
 }
 
+TEST_F(AdControllersTest, APaidImpressionIsReportedOnceToAnalyticsAndAttribution) {
+  Boot();
+  Frames(3);
+  sdk::analytics::ClearSink();
+  sdk::attribution::ClearSink();
+  GlobalController::Instance->ShowMREC();  // hides the banner, shows the rectangle: one impression
+  Frames(2);
+  EXPECT_TRUE(ads::MRecVisible());
+  EXPECT_FALSE(ads::BannerVisible());
+  auto impressions = EventsNamed("ad_impression");
+  ASSERT_EQ(impressions.size(), 2u) << "ad_impression and ad_impression_abi, once each";
+  EXPECT_EQ(impressions[1].name, "ad_impression_abi");
+  std::string names;
+  for (auto& p : impressions[0].params) names += p.name + " ";
+  EXPECT_EQ(names, "ad_platform ad_source ad_unit_name ad_format currency country value ");
+  EXPECT_EQ(std::get<std::string>(impressions[0].params[3].value), "MREC");
+  EXPECT_EQ(std::get<std::string>(impressions[0].params[5].value), "US");
+  EXPECT_GT(std::get<double>(impressions[0].params[6].value), 0);
+  std::vector<sdk::AttributionEvent> revenue;
+  for (auto& e : sdk::attribution::Sink())
+    if (e.name == "ad_revenue") revenue.push_back(e);
+  ASSERT_EQ(revenue.size(), 1u);
+  std::string keys;
+  for (auto& [k, v] : revenue[0].values) keys += k + " ";
+  EXPECT_EQ(
+      keys,
+      "monetization_network mediation_network revenue currency ad_platform ad_source ad_unit_name ad_format "
+      "placement value currency ");
+  EXPECT_EQ(revenue[0].values[1].second, "3");
+  EXPECT_EQ(revenue[0].values[4].second, "applovin");
+  EXPECT_EQ(Attributed("af_mrec_zivarozov"), 1);
+  // Back to the banner: the rectangle goes.
+  GlobalController::Instance->ShowBanner();
+  Frames(2);
+  EXPECT_TRUE(ads::BannerVisible());
+  EXPECT_FALSE(ads::MRecVisible());
+}
+
 // ---- app-open ads ----
 TEST_F(AdControllersTest, LaunchAdsComeFromTheSecondOpeningBeforeTheGameStarts) {
   // First opening: none; the main scene starts without waiting.
