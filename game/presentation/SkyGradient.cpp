@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
+
 namespace game {
 
-void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera&) {
+void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera& camera) {
   if (color.a <= 0 || !(size.x > 0 && size.y > 0)) return;
   canvas.Save();
   canvas.Concat(LocalToWorld());
@@ -14,7 +16,12 @@ void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera&) {
   const engine::Vec2 bottomRight = m.Apply({size.x / 2, -size.y / 2});
   const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && bottomRight.y > topLeft.y;
   const float pixels = upright ? bottomRight.y - topLeft.y : size.y * std::sqrt(std::fabs(m.Determinant()));
-  const int rows = std::clamp(static_cast<int>(std::ceil(pixels / kRowPixels)), 1, 1024);
+  const engine::Color bg = camera.backgroundColor;
+  const float levels =
+      255 * color.a *
+      std::max({std::fabs(color.r - bg.r), std::fabs(color.g - bg.g), std::fabs(color.b - bg.b)});
+  const int rows = std::clamp(static_cast<int>(std::ceil(levels)) + 1, 1,
+                              std::clamp(static_cast<int>(pixels / kMinRowPixels), 1, 1024));
   engine::Color c = color;
   if (upright) {
     // Pixel space: each row runs between whole pixel lines, so rows tile exactly.
@@ -25,7 +32,9 @@ void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera&) {
       const float next =
           i + 1 == rows ? std::round(bottomRight.y) : std::round(topLeft.y + pixels * (i + 1) / rows);
       if (next > y) {
-        c.a = color.a * (i + 0.5f) / rows;
+        // Opaque rows of the blended colour fill far faster than see-through ones.
+        c = engine::Color::Lerp(bg, color, color.a * (i + 0.5f) / rows);
+        c.a = 1;
         canvas.FillRect(engine::Rect(x0, y, x1 - x0, next - y), c);
       }
       y = std::max(y, next);
@@ -34,7 +43,8 @@ void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera&) {
     // Turned: rows in local units (their antialiased edges may show faint seams).
     const float h = size.y / rows;
     for (int i = 0; i < rows; ++i) {
-      c.a = color.a * (i + 0.5f) / rows;
+      c = engine::Color::Lerp(bg, color, color.a * (i + 0.5f) / rows);
+      c.a = 1;
       canvas.FillRect(engine::Rect(-size.x / 2, size.y / 2 - h * (i + 1), size.x, h), c);
     }
   }

@@ -131,6 +131,7 @@ TEST_F(Backgrounds, SkyGradientIsSmooth) {
   sky->color = bottom;
   engine::Image frame(90, 480);
   frame.Clear(top);
+  cam->backgroundColor = top;
   engine::Canvas canvas(frame);
   canvas.SetTransform(engine::Affine2D::WorldToPixels({0, 0}, 30, {45, 240}));
   sky->Draw(canvas, *cam);
