@@ -7,6 +7,7 @@
 #include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/TouchController.h"
+#include "game/hazards/CheckEnvironment.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void ResetGameplayStatics() {
   Finish::ResetStatics();
   RepositoryController::ResetStatics();
   TouchController::ResetStatics();
+  CheckEnvironment::ResetStatics();
 }
 
 }  // namespace game

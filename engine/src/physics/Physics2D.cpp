@@ -63,6 +63,27 @@ std::vector<RaycastHit2D> Physics2D::Linecast(Vec2 a, Vec2 b, int layerMask) {
   return out;
 }
 
+std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction,
+                                                float distance, int layerMask) {
+  std::vector<RaycastHit2D> out;
+  if (!std::isfinite(distance) || distance < 0.0f || !std::isfinite(direction.x) ||
+      !std::isfinite(direction.y)) {
+    LogError("Physics2D.BoxCastAll: the distance or direction is not a usable number; no hits");
+    return out;
+  }
+  const Vec2 dir = direction.SqrLength() > 1e-12f ? direction.Normalized() : Vec2{0, 0};
+  const Vec2 translation = dir * distance;
+  const float radians = angleDegrees * 3.14159265358979f / 180.0f;
+  for (const auto& h :
+       Module::Get().world.BoxCast(origin, size * 0.5f, radians, translation, Mask(layerMask))) {
+    Collider2D* c = Module::OwnerOf(h.collider);
+    if (!c || physics_internal::Doomed(c)) continue;
+    out.push_back(
+        {c, c->GetObject(), Module::BodyOf(c), h.point, h.normal, h.fraction, h.fraction * distance});
+  }
+  return out;
+}
+
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, int layerMask) {
   return Owners(Module::Get().world.OverlapCircle(center, radius, Mask(layerMask)));
 }

@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -577,6 +579,59 @@ std::vector<RayHit> World::LineCast(Vec2 a, Vec2 b, uint32_t mask) {
   std::sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) {
     return x.fraction != y.fraction ? x.fraction < y.fraction : x.collider->id < y.collider->id;
   });
+  return hits;
+}
+
+std::vector<RayHit> World::BoxCast(Vec2 from, Vec2 half, float angle, Vec2 translation, uint32_t mask) {
+  std::vector<RayHit> hits;
+  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(half.x) || !std::isfinite(half.y) ||
+      !std::isfinite(angle) || !std::isfinite(translation.x) || !std::isfinite(translation.y) ||
+      !(half.x > 0.0f) || !(half.y > 0.0f))
+    return hits;
+  b2PolygonShape box;
+  box.SetAsBox(half.x, half.y);
+  b2Transform at;
+  at.Set(B2(from), angle);
+  // Broad phase: the box's bounds at both ends of the sweep.
+  b2AABB startBox, endBox, swept;
+  box.ComputeAABB(&startBox, at, 0);
+  b2Transform atEnd = at;
+  atEnd.p += B2(translation);
+  box.ComputeAABB(&endBox, atEnd, 0);
+  swept.Combine(startBox, endBox);
+  AabbCollector q;
+  world_->QueryAABB(&q, swept);
+  b2DistanceProxy moving;
+  moving.Set(&box, 0);
+  for (b2Fixture* f : q.fixtures) {
+    ColliderRec* c = RecOf(f);
+    if (!InMask(c, mask)) continue;
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    std::optional<RayHit> best;
+    for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+      if (b2TestOverlap(&box, 0, shape, i, at, xf)) {
+        best = RayHit{c, from, {0, 0}, 0.0f};
+        break;
+      }
+      b2ShapeCastInput in;
+      in.proxyA.Set(shape, i);
+      in.proxyB = moving;
+      in.transformA = xf;
+      in.transformB = at;
+      in.translationB = B2(translation);
+      b2ShapeCastOutput out;
+      if (b2ShapeCast(&out, &in) && out.lambda <= 1.0f && (!best || out.lambda < best->fraction))
+        best = RayHit{c, V(out.point), V(out.normal), out.lambda};
+    }
+    if (best) hits.push_back(*best);
+  }
+  std::sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) {
+    return x.fraction != y.fraction ? x.fraction < y.fraction : x.collider->id < y.collider->id;
+  });
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const RayHit& x, const RayHit& y) { return x.collider == y.collider; }),
+             hits.end());
   return hits;
 }
 

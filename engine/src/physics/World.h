@@ -149,6 +149,10 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   // Colliders in layer `mask` overlapping the circle / containing the point, in creation order.
   std::vector<ColliderRec*> OverlapCircle(Vec2 center, float radius, uint32_t mask);
   std::vector<ColliderRec*> OverlapPoint(Vec2 p, uint32_t mask);
+  // Every collider in `mask` that a box of half extents `half`, turned by `angle` radians about
+  // its centre, meets while its centre sweeps from `from` by `translation`; nearest first, one hit
+  // per collider, fraction 0 for colliders the box overlaps where it starts.
+  std::vector<RayHit> BoxCast(Vec2 from, Vec2 half, float angle, Vec2 translation, uint32_t mask);
 
   const std::vector<BodyRec*>& Bodies() const { return bodyList_; }
 

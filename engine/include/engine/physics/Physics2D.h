@@ -81,6 +81,11 @@ class Physics2D {
   // Every collider the segment a-b crosses on the layers of `layerMask`, nearest first, one hit per
   // collider; a collider containing `a` is hit at fraction 0.
   static std::vector<RaycastHit2D> Linecast(Vec2 a, Vec2 b, int layerMask = kAllLayers);
+  // Every collider a box of `size` (full width and height, turned by `angleDegrees`) meets while
+  // its centre sweeps from `origin` along `direction` for `distance` metres, nearest first, one hit
+  // per collider; colliders the box already overlaps at `origin` are hit at fraction 0.
+  static std::vector<RaycastHit2D> BoxCastAll(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction,
+                                              float distance, int layerMask = kAllLayers);
   // Every collider overlapping the circle, each once, in creation order.
   static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, int layerMask = kAllLayers);
   // A collider containing the point (the first created), or null; and all of them.

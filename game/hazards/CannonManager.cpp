@@ -1,0 +1,64 @@
+#include "game/hazards/CannonManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Assets.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/audio/SoundManager.h"
+
+namespace game {
+
+void CannonManager::OnTriggerEnter(engine::Collider2D& other) {
+  engine::Object* o = other.GetObject();
+  if (!o || !o->CompareTag("Player") || checkFire) return;
+  checkFire = true;
+  Fire();
+  StartRoutine(SetFire());
+}
+
+engine::Routine CannonManager::SetFire() {
+  co_await engine::Wait(kCoolDown);
+  checkFire = false;
+}
+
+engine::Object* CannonManager::SpawnBall(engine::Vec2 at) {
+  auto t = engine::Assets::LoadTemplate(cannonBallTemplate);
+  if (!t) {
+    engine::LogError("CannonManager: no ball template '" + cannonBallTemplate + "' on '" + object().Path() +
+                     "'");
+    return nullptr;
+  }
+  engine::Object* ball = engine::Assets::Instantiate(t, object().Parent());
+  if (ball) {
+    ball->transform.SetPosition(at);
+    ball->transform.SetRotation(0.0f);
+  }
+  return ball;
+}
+
+void CannonManager::Fire() {
+  if (engine::Object* aim = checkPoint.Get()) direction = aim->transform.LocalPosition();
+  const engine::Vec2 at = firePoint ? firePoint->transform.Position() : transform().Position();
+  if (engine::Object* ball = SpawnBall(at)) {
+    if (auto* body = ball->GetComponent<engine::Rigidbody2D>())
+      body->AddForce(direction * (kShotSpeed * body->mass), engine::ForceMode2D::Impulse);
+    else
+      engine::LogError("CannonManager: the ball '" + cannonBallTemplate + "' has no Rigidbody2D");
+  }
+  if (engine::ParticleEffect* flash = muzzleFlash.Get()) flash->Play();
+  if (SoundManager* s = SoundManager::instance.Get()) s->Explosion();
+}
+
+void CannonManager::Reflect(engine::TypeBuilder<CannonManager>& t) {
+  t.Field("cannonBallTemplate", &CannonManager::cannonBallTemplate)
+      .Field("firePoint", &CannonManager::firePoint)
+      .Field("checkPoint", &CannonManager::checkPoint)
+      .Field("checkFire", &CannonManager::checkFire)
+      .Field("direction", &CannonManager::direction)
+      .Field("muzzleFlash", &CannonManager::muzzleFlash);
+  t.Op("Fire", &CannonManager::Fire);
+}
+
+SKYHOOK_REGISTER_COMPONENT(CannonManager);
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/hazards/HeatWaves.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+
+namespace game {
+
+void HeatWaves::OnUpdate() {
+  const float grow = speed * engine::Time::deltaTime();
+  if (auto* sprite = GetComponent<engine::SpriteRenderer>()) {
+    if (sprite->size.x == 0.0f && sprite->size.y == 0.0f) sprite->size = sprite->DrawnSize();
+    sprite->size.x += grow;
+    return;
+  }
+  for (auto* shape : object().GetComponents<engine::ShapeRenderer>())
+    if (shape->shape == engine::ShapeKind::Box || shape->shape == engine::ShapeKind::RoundedBox)
+      shape->size.x += grow;
+}
+
+void HeatWaves::Reflect(engine::TypeBuilder<HeatWaves>& t) {
+  t.Field("speed", &HeatWaves::speed);
+}
+
+SKYHOOK_REGISTER_COMPONENT(HeatWaves);
+
+}  // namespace game

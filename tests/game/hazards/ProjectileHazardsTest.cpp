@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HazardFixture.h"
+#include "engine/core/Assets.h"
+#include "game/hazards/Bomb.h"
+#include "game/hazards/CannonManager.h"
+#include "game/hazards/ExplosionForce.h"
+#include "game/hazards/IceCatapult_Trap.h"
+#include "game/hazards/LazeTimer.h"
+
+namespace hazardtest {
+namespace {
+
+using engine::RigidbodyType2D;
+
+struct CannonRig {
+  Object* cannon;
+  game::CannonManager* manager;
+};
+
+CannonRig MakeCannon(Vec2 aim) {
+  engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+  Object* root = Object::Create("Level");
+  Object* cannon = Object::Create("Cannon", root);
+  auto* range = cannon->AddComponent<engine::BoxCollider2D>();
+  range->size = {6, 6};
+  range->isTrigger = true;
+  Object* fire = Object::Create("FirePoint", cannon);
+  fire->transform.SetLocalPosition({0.5f, 0});
+  Object* check = Object::Create("CheckPoint", cannon);
+  check->transform.SetLocalPosition(aim);
+  auto* m = cannon->AddComponent<game::CannonManager>();
+  m->cannonBallTemplate = "Shared/CannonBall";
+  m->firePoint.Reset(fire);
+  m->checkPoint.Reset(check);
+  return {cannon, m};
+}
+
+int Balls() {
+  int n = 0;
+  for (auto* b : engine::FindObjectsOfType<engine::Rigidbody2D>()) n += b->GetObject()->name == "bullet";
+  return n;
+}
+
+// Two core colliders entering within 0.5 s fire once; the aim gives the velocity whatever the
+// ball's mass; limbs never fire; the cannon is ready again after 0.5 s.
+TEST_F(HazardTest, CannonFiresOncePerHalfSecondAtTheAimedVelocity) {
+  CannonRig rig = MakeCannon({2, 1});
+  Frames(1);
+  auto core = [&](const char* name, const char* tag) {
+    Object* o = Make(name, {0, 10});
+    o->tag = tag;
+    Body(o, RigidbodyType2D::Dynamic);
+    auto* c = Circle(o, 0.2f);
+    return c;
+  };
+  auto* limb = core("Arm", "FourLimbs");
+  rig.manager->OnTriggerEnter(*limb);
+  EXPECT_EQ(Balls(), 0);
+  auto* head = core("Head", "Player");
+  auto* torso = core("Torso", "Player");
+  rig.manager->OnTriggerEnter(*head);
+  rig.manager->OnTriggerEnter(*torso);
+  EXPECT_EQ(Balls(), 1);
+  EXPECT_TRUE(rig.manager->checkFire);
+  EXPECT_EQ(rig.manager->direction, (Vec2{2, 1}));
+  Frames(1);
+  auto balls = engine::FindObjectsOfType<engine::Rigidbody2D>();
+  engine::Rigidbody2D* ball = nullptr;
+  for (auto* b : balls)
+    if (b->GetObject()->name == "bullet") ball = b;
+  ASSERT_TRUE(ball);
+  EXPECT_EQ(ball->GetObject()->tag, "Bullet");
+  EXPECT_NE(ball->mass, 1.0f) << "the velocity must not depend on a unit mass";
+  const Vec2 v = ball->Velocity();
+  EXPECT_NEAR(v.x, 20.0f, 1e-3f);
+  EXPECT_NEAR(v.y, 10.0f, 0.5f) << "gravity acted for one step";
+  Seconds(0.4f);
+  rig.manager->OnTriggerEnter(*head);
+  EXPECT_EQ(Balls(), 1) << "still cooling down";
+  Seconds(0.12f);
+  EXPECT_FALSE(rig.manager->checkFire);
+  rig.manager->OnTriggerEnter(*head);
+  EXPECT_EQ(Balls(), 2);
+}
+
+// Bodies around an explosion: pushed outward by distance, never pulled in from beyond the radius,
+// once each however many colliders they have, and lifted by (1 − U / R) × F regardless.
+TEST_F(HazardTest, ExplosionPushesEachBodyOnceOutwardWithoutPull) {
+  Object* bomb = Make("Bomb", {0, 0});
+  auto* e = bomb->AddComponent<game::ExplosionForce>();
+  e->force = 100;
+  e->radius = 4;
+  e->upliftModifer = 2;  // lift (1 − 2/4) × 100 = 50 N
+  struct Case {
+    const char* name;
+    Vec2 at;
+    int colliders;
+    float radius;  // of each collider
+    Vec2 force;    // expected, N
+  } cases[] = {
+      {"at the centre", {0, 0}, 1, 0.2f, {0, 50}},
+      {"halfway out", {2, 0}, 1, 0.2f, {50, 50}},
+      {"two colliders, pushed once", {-2, 0}, 2, 0.2f, {-50, 50}},
+      {"centre beyond the radius, collider overlapping", {4.5f, 0}, 1, 1.0f, {0, 50}},
+      {"out of reach", {9, 0}, 1, 0.2f, {0, 0}},
+  };
+  std::vector<engine::Rigidbody2D*> bodies;
+  for (const Case& c : cases) {
+    Object* o = Make(c.name, c.at);
+    bodies.push_back(Body(o, RigidbodyType2D::Dynamic));
+    bodies.back()->mass = 1;
+    for (int i = 0; i < c.colliders; ++i) Circle(o, c.radius);
+  }
+  Frames(1);
+  e->doExplosion();
+  e->doExplosion();
+  Frames(3);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Vec2 v = bodies[i]->Velocity();
+    EXPECT_NEAR(v.x, cases[i].force.x * kStep, 1e-3f);
+    EXPECT_NEAR(v.y, cases[i].force.y * kStep, 1e-3f);
+  }
+  EXPECT_TRUE(e->isDetonate);
+}
+
+// The bomb: limbs and strangers do nothing; the core sets it off once, its collider goes off at
+// once and the object 1 s later.
+TEST_F(HazardTest, BombGoesOffOnceByTheCoreOnly) {
+  Object* bomb = Make("Bomb");
+  auto* collider = Circle(bomb, 0.4f);
+  auto* e = bomb->AddComponent<game::ExplosionForce>();
+  auto* b = bomb->AddComponent<game::Bomb>();
+  Object* limb = Make("Leg");
+  limb->tag = "FourLimbs";
+  Object* core = Make("Head");
+  core->tag = "Player";
+  engine::Collision2D hit;
+  hit.other = limb;
+  b->OnCollisionEnter(hit);
+  EXPECT_FALSE(e->isDetonate);
+  EXPECT_TRUE(collider->Enabled());
+  hit.other = core;
+  b->OnCollisionEnter(hit);
+  EXPECT_TRUE(e->isDetonate);
+  EXPECT_FALSE(collider->Enabled());
+  Seconds(0.9f);
+  EXPECT_TRUE(bomb->ActiveSelf());
+  Seconds(0.2f);
+  EXPECT_FALSE(bomb->ActiveSelf());
+}
+
+// The ice area is live from the level's start for 1 s, off for 2 s, live again at 3 s.
+TEST_F(HazardTest, IceAreaIsDeadlyOneSecondInThree) {
+  Object* trap = Make("Catapult");
+  Object* ice = Make("IceArea", {}, trap);
+  ice->SetActive(false);
+  auto* t = trap->AddComponent<game::IceCatapult_Trap>();
+  t->colFail.Reset(ice);
+  struct Sample {
+    float at;
+    bool live;
+  } samples[] = {{0.02f, true}, {0.9f, true},  {1.1f, false}, {2.9f, false},
+                 {3.1f, true},  {4.1f, false}, {6.1f, true}};
+  float now = 0;
+  for (const Sample& s : samples) {
+    Seconds(s.at - now);
+    now = s.at;
+    EXPECT_EQ(ice->ActiveSelf(), s.live) << "at " << s.at << " s";
+    EXPECT_EQ(t->isFire, s.live) << "at " << s.at << " s";
+  }
+}
+
+TEST_F(HazardTest, LaserTimerSwitchesTheBeamsInItsRhythm) {
+  Object* rig = Make("Lasers");
+  Object* beam1 = Make("Beam1", {}, rig);
+  Object* beam2 = Make("Beam2", {}, rig);
+  auto* laze = rig->AddComponent<game::Laze>();
+  laze->lstLight = {engine::Ref<Object>(beam1), engine::Ref<Object>(beam2)};
+  auto* timer = rig->AddComponent<game::LazeTimer>();
+  timer->delay = 1;
+  timer->onTime = 0.5f;
+  timer->offTime = 1.5f;
+  timer->startOn = false;
+  struct Sample {
+    float at;
+    bool on;
+  } samples[] = {{0.1f, false}, {1.1f, true}, {1.6f, false}, {3.1f, true}, {3.6f, false}};
+  float now = 0;
+  for (const Sample& s : samples) {
+    Seconds(s.at - now);
+    now = s.at;
+    EXPECT_EQ(beam1->ActiveSelf(), s.on) << "at " << s.at << " s";
+    EXPECT_EQ(beam2->ActiveSelf(), s.on) << "at " << s.at << " s";
+  }
+}
+
+}  // namespace
+}  // namespace hazardtest
