@@ -177,6 +177,11 @@ def spikes(name, x, y, width, rotation=0, height=1.0):
             "scale": [r(width), height]}
 
 
+def saw(name, x, y, size=1.0, speed=360):
+    return {"template": "Shared/Saw", "name": name, "position": pt((x, y)), "scale": [size, size],
+            "overrides": {"": {"components": [{"type": "SawBlade", "index": 0, "rotationSpeed": speed}]}}}
+
+
 def no_draw(name, x, y, w, h):
     return {"template": "Shared/NotDraw", "name": name, "position": pt((x, y)), "scale": [r(w), r(h)]}
 
@@ -282,7 +287,7 @@ def level_6():
     level(6, player=(-3.7, height_at(left, -3.7)), goal=(3.7, height_at(right, 3.7)),
           solution=[(-2.2, -1.0), (0.0, -2.2), (2.0, -1.2), (3.0, 1.0), (3.7, 1.8)],
           terrain=[block("CliffL", left), block("CliffR", right)],
-          hazards=[sea(), no_draw("NoDraw", 0.0, 2.6, 1.8, 5.6)],
+          hazards=[sea(), no_draw("NoDraw", 0.0, 2.6, 1.8, 5.6), saw("Saw", 1.3, 0.55, 1.3)],
           decor=dress(left, [-4.9, -3.0], 9) + dress(right, [2.8, 5.0], 10))
 
 
@@ -303,7 +308,8 @@ def level_8():
     level(8, player=(-4.0, height_at(left, -4.0)), goal=(3.8, height_at(right, 3.8)),
           solution=[(-2.9, -1.6), (-0.5, -1.7), (0.4, 2.4), (2.4, 2.6), (3.8, 1.4)],
           terrain=[block("CliffL", left), block("CliffR", right)],
-          hazards=[sea(), no_draw("NoDrawHigh", -1.5, 3.0, 1.4, 7.6), no_draw("NoDrawLow", 1.5, -2.6, 1.4, 7.6)],
+          hazards=[sea(), no_draw("NoDrawHigh", -1.5, 3.0, 1.4, 7.6), no_draw("NoDrawLow", 1.5, -2.6, 1.4, 7.6),
+                   saw("Saw", 1.5, -0.9, 1.3)],
           decor=dress(left, [-5.0, -3.2], 13) + dress(right, [3.0, 4.9], 14))
 
 
@@ -355,7 +361,7 @@ def level_12():
           solution=[(-2.9, 0.2), (-1.8, 0.2), (-0.4, 2.4), (1.2, 2.6), (2.8, -0.6)],
           terrain=[block("CliffL", left), block("Island", island, bottom=-6.8), rock_wall("Pillar", pillar)],
           hazards=[sea(), spikes("PillarSpikes", -0.4, -1.4, 1.0), no_draw("NoDrawHigh", -1.4, 4.6, 3.2, 3.0),
-                   no_draw("NoDrawLow", -2.1, -3.6, 1.2, 5.0)],
+                   no_draw("NoDrawLow", -2.1, -3.6, 1.2, 5.0), saw("Saw", 1.1, -1.4, 1.4)],
           decor=dress(left, [-5.0, -3.5], 21) + dress(island, [1.8, 3.9], 22))
 
 

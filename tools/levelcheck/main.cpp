@@ -1,5 +1,5 @@
 // levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden] [--level N]
-//            [--jobs N] [--verbose] [FOLDER...]
+//            [--jobs N] [--probe N] [--verbose] [FOLDER...]
 //
 // Checks level data and plays every level's solution through the game as the binary runs it.
 //
@@ -26,18 +26,29 @@
 // moved, to see that a solution keeps a margin (no golden comparison then). Exit status 1 when a
 // template has errors, a level does not win, a straight stroke wins, or (unless --no-golden) a step
 // or hash differs from golden.
+//
+// --probe N plays N seeded random strokes per level besides the solution (a third short flicks, a
+// third straight lines, a third random walks staying within 3 units of the start), simulated without
+// drawing, each ending at its outcome or 10 s after the release. The report gives each level's
+// random win rate and its difficulty, 100 × (1 − the mean closeness of the attempts to the goal),
+// closeness being e^(−d / 3) for the nearest any body of the character came to the goal (1 for a
+// win); from Level_4 on a random win fails the check. Each level's line also lists the hazard kinds
+// it uses; the contact sheets carry the difficulty under each level.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -51,6 +62,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/Font.h"
 #include "engine/gfx/Image.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry.h"
@@ -67,6 +79,7 @@
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/LevelLookup.h"
+#include "game/gameplay/PlayerController.h"
 #include "game/levels/LevelReplay.h"
 #include "game/levels/LevelSolution.h"
 #include "sdk/Services.h"
@@ -84,6 +97,8 @@ constexpr float kBootTimeout = 30.0f;     // game seconds until drawing must be 
 constexpr float kOutcomeTimeout = 15.0f;  // game seconds after the release
 constexpr float kEndShotDelay = 1.2f;     // game seconds after the outcome
 constexpr int kFirstStraightLevel = 4;
+constexpr float kProbeTimeout = 10.0f;  // game seconds after the release of a random stroke
+constexpr float kProbeWalkRadius = 3.0f;
 
 struct Options {
   fs::path assets;
@@ -99,9 +114,44 @@ struct Options {
   // turns the golden comparison off.
   float fingerStep = kFingerStep;
   Vec2 nudge;
+  int probe = 0;  // random strokes per level
 };
 
-enum class Stroke { Solution, Straight };
+enum class Stroke { Solution, Straight, Probe };
+
+// The random stroke of probe attempt `attempt` on `level`, as offsets from the start point.
+std::vector<Vec2> ProbeStroke(int level, int attempt) {
+  std::mt19937 rng(static_cast<uint32_t>(level * 7919 + attempt * 104729 + 17));
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float tau = 6.2831853f;
+  auto dir = [](float a) { return Vec2{std::cos(a), std::sin(a)}; };
+  std::vector<Vec2> out{{0, 0}};
+  switch (attempt % 3) {
+    case 0:  // a short flick
+      out.push_back(dir(unit(rng) * tau) * (0.2f + 1.3f * unit(rng)));
+      break;
+    case 1:  // a straight line
+      out.push_back(dir(unit(rng) * tau) * (1.5f + 8.5f * unit(rng)));
+      break;
+    default: {  // a random walk within kProbeWalkRadius of the start
+      float heading = unit(rng) * tau;
+      const int steps = 4 + static_cast<int>(unit(rng) * 27);
+      std::normal_distribution<float> turn(0.0f, 0.6f);
+      Vec2 at{0, 0};
+      for (int i = 0; i < steps; ++i) {
+        heading += turn(rng);
+        Vec2 next = at + dir(heading) * 0.3f;
+        if (next.Length() > kProbeWalkRadius) {
+          heading = std::atan2(-at.y, -at.x);  // turn back towards the start
+          next = at + dir(heading) * 0.3f;
+        }
+        at = next;
+        out.push_back(at);
+      }
+    }
+  }
+  return out;
+}
 
 struct Result {
   std::string outcome = "error";  // win, lose, timeout, error, skipped (level past the LevelLimit)
@@ -110,6 +160,7 @@ struct Result {
   double gameSeconds = 0;   // simulated seconds of the run, boot included
   double playSeconds = 0;   // simulated seconds from drawing allowed to the outcome
   double playWall = 0;      // wall-clock seconds of the same span
+  float closest = -1;       // probe: nearest distance of the character to the goal (0 on a win)
   int errors = 0;           // error lines logged during the run
   std::string firstErrors;  // up to three distinct ones
   std::string note;
@@ -126,6 +177,7 @@ class ReplayProbe : public engine::Component {
   static inline fs::path renderDir;
   static inline float fingerStep = kFingerStep;
   static inline Vec2 nudge;
+  static inline int attempt = 0;
   static inline Result result;
 
   void OnUpdate() override {
@@ -166,6 +218,7 @@ class ReplayProbe : public engine::Component {
   }
   void End(const std::string& outcome, float now, const std::string& note = {}) {
     result.outcome = outcome;
+    result.closest = outcome == "win" ? 0.0f : closest_;
     result.note = note;
     result.step = std::lround((engine::Time::fixedTime() - fixedAtStart_) / engine::Time::fixedDeltaTime());
     if (phase_ != Phase::Boot) {
@@ -184,7 +237,10 @@ class ReplayProbe : public engine::Component {
     if (auto* render = engine::RenderModule::Find())
       render->ScheduleScreenshot(quitAt_,
                                  renderDir / ("Level_" + std::to_string(level) +
-                                              (stroke == Stroke::Straight ? "_straight" : "") + "_end.png"));
+                                              (stroke == Stroke::Straight ? "_straight"
+                                               : stroke == Stroke::Probe  ? "_probe" + std::to_string(attempt)
+                                                                          : "") +
+                                              "_end.png"));
   }
 
   void Boot(float now) {
@@ -219,10 +275,12 @@ class ReplayProbe : public engine::Component {
         return End("error", now, "the level carries no LevelSolution");
       points = solution->Stroke(start);
       for (size_t i = 1; i < points.size(); ++i) points[i] = points[i] + nudge;
-    } else {
+    } else if (stroke == Stroke::Straight) {
       game::Finish* goal = gp->Goal();
       if (!goal) return End("error", now, "the level has no goal");
       points = {start, goal->transform().Position()};
+    } else {
+      for (Vec2 d : ProbeStroke(level, attempt)) points.push_back(start + d);
     }
     path_ = game::FingerPath(points, fingerStep);
     fixedAtStart_ = engine::Time::fixedTime();
@@ -256,7 +314,21 @@ class ReplayProbe : public engine::Component {
     auto* gp = game::GamePlayController::instance.Get();
     if (!gp || !drawer) return End("error", now, "the level went away");
     if ((stage && stage->IsOver) || drawer->isEnded) return End(gp->isLose ? "lose" : "win", now);
-    if (phase_ == Phase::Following && now - releasedAt_ > kOutcomeTimeout) End("timeout", now);
+    if (stroke == Stroke::Probe) TrackCloseness(*gp);
+    const float timeout = stroke == Stroke::Probe ? kProbeTimeout : kOutcomeTimeout;
+    if (phase_ == Phase::Following && now - releasedAt_ > timeout) End("timeout", now);
+  }
+
+  void TrackCloseness(game::GamePlayController& gp) {
+    game::Finish* goal = gp.Goal();
+    game::PlayerController* player = gp.Player();
+    if (!goal || !player) return;
+    const Vec2 g = goal->transform().Position();
+    for (auto& body : player->rigidbody2Ds) {
+      if (!body) continue;
+      const float d = Vec2::Distance(body->Position(), g);
+      if (closest_ < 0 || d < closest_) closest_ = d;
+    }
   }
 
   Phase phase_ = Phase::Boot;
@@ -267,27 +339,31 @@ class ReplayProbe : public engine::Component {
   std::chrono::steady_clock::time_point wallAtStart_;
   float releasedAt_ = 0;
   float quitAt_ = 0;
+  float closest_ = -1;
 };
 
-Result RunLevel(const Options& opt, int level, Stroke stroke) {
+Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   game::ResetStatics();
   sdk::ResetForTests();
   fs::path data =
       fs::temp_directory_path() / ("levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
-                                   (stroke == Stroke::Straight ? "-straight" : ""));
+                                   (stroke == Stroke::Straight ? "-straight"
+                                    : stroke == Stroke::Probe  ? "-probe" + std::to_string(attempt)
+                                                               : ""));
   std::error_code ec;
   fs::remove_all(data, ec);
 
   ReplayProbe::stroke = stroke;
   ReplayProbe::level = level;
   ReplayProbe::renderDir = opt.renderDir;
+  ReplayProbe::attempt = attempt;
   ReplayProbe::fingerStep = opt.fingerStep;
   ReplayProbe::nudge = opt.nudge;
   ReplayProbe::result = Result{};
 
   engine::AppOptions app;
   app.headless = true;
-  app.noRender = !opt.draw;
+  app.noRender = !opt.draw || stroke == Stroke::Probe;  // random strokes only need the simulation
   app.dataDir = data;
   app.assetsDir = opt.assets;
   app.extra = {"--level", std::to_string(level)};
@@ -443,6 +519,7 @@ struct Job {
   Stroke stroke = Stroke::Solution;
   Result result;
   double seconds = 0;
+  int attempt = 0;
 };
 
 // Result as one text line (for a child process to hand back).
@@ -454,7 +531,8 @@ std::string Encode(const Job& j) {
   return j.result.outcome + "\t" + std::to_string(j.result.step) + "\t" + Hex(j.result.hash) + "\t" +
          std::to_string(j.result.errors) + "\t" + std::to_string(j.seconds) + "\t" +
          std::to_string(j.result.gameSeconds) + "\t" + std::to_string(j.result.playSeconds) + "\t" +
-         std::to_string(j.result.playWall) + "\t" + note + "\t" + errs + "\n";
+         std::to_string(j.result.playWall) + "\t" + note + "\t" + std::to_string(j.result.closest) + "\t" +
+         errs + "\n";
 }
 void Decode(const std::string& line, Job& j) {
   std::vector<std::string> f;
@@ -465,7 +543,7 @@ void Decode(const std::string& line, Job& j) {
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
-  if (f.size() < 10) {
+  if (f.size() < 11) {
     j.result.outcome = "error";
     j.result.note = "the replay process ended without a result";
     return;
@@ -479,7 +557,8 @@ void Decode(const std::string& line, Job& j) {
   j.result.playSeconds = std::stod(f[6]);
   j.result.playWall = std::stod(f[7]);
   j.result.note = f[8];
-  std::string errs = f[9];
+  j.result.closest = std::stof(f[9]);
+  std::string errs = f[10];
   if (!errs.empty() && errs.back() == '\n') errs.pop_back();
   std::replace(errs.begin(), errs.end(), '\x1f', '\n');
   j.result.firstErrors = errs;
@@ -487,7 +566,7 @@ void Decode(const std::string& line, Job& j) {
 
 void RunOne(const Options& opt, Job& j) {
   auto t0 = std::chrono::steady_clock::now();
-  j.result = RunLevel(opt, j.level, j.stroke);
+  j.result = RunLevel(opt, j.level, j.stroke, j.attempt);
   j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -553,25 +632,97 @@ void RunJobs(const Options& opt, std::vector<Job>& jobs) {
   }
 }
 
-// Contact sheets of the rendered frames: DIR/sheet_<kind>.png, six levels a row at a third of the size.
-void WriteSheets(const fs::path& dir, const std::vector<int>& levels) {
-  constexpr int kCols = 6, kW = 180, kH = 320, kPad = 6;
+// Random-stroke figures of one level.
+struct Probe {
+  int attempts = 0, wins = 0, errors = 0;
+  double difficulty = 0;  // 0..100
+  std::string winners;    // the winning attempts, "7 (line)"...
+  double seconds = 0;
+};
+
+Probe ProbeOf(const std::vector<Job>& jobs, int level) {
+  Probe p;
+  double closeness = 0;
+  for (const Job& j : jobs) {
+    if (j.stroke != Stroke::Probe || j.level != level) continue;
+    ++p.attempts;
+    p.seconds += j.seconds;
+    if (j.result.outcome == "win") {
+      ++p.wins;
+      static const char* kKind[] = {"flick", "line", "walk"};
+      p.winners +=
+          (p.winners.empty() ? "" : ", ") + std::to_string(j.attempt) + " (" + kKind[j.attempt % 3] + ")";
+    }
+    if (j.result.outcome == "error") ++p.errors;
+    if (j.result.outcome == "win")
+      closeness += 1.0;
+    else if (j.result.closest >= 0)
+      closeness += std::exp(-j.result.closest / 3.0);
+  }
+  if (p.attempts) p.difficulty = 100.0 * (1.0 - closeness / p.attempts);
+  return p;
+}
+
+// The hazard component types a level places (nested templates included), in a fixed order.
+std::string HazardKinds(int level) {
+  static const char* kKinds[] = {
+      "SawBlade",         "Trap",          "RotatePingpong", "RotateAroundPoint", "SwingingBall",
+      "Movement",         "Balance",       "HeatWaves",      "Umbrela",           "IgnoreCollisions",
+      "CheckEnvironment", "CannonManager", "Bomb",           "ExplosionForce",    "Laze",
+      "IceCatapult_Trap", "Bird",          "GreenBird",      "TarvoTrap",         "ZorbikTrap",
+      "HandleNotDraw",    "Fail"};
+  auto t = engine::Assets::LoadTemplate(std::string(kLevelFolder) + "/Level_" + std::to_string(level));
+  if (!t) return "(the template cannot be read)";
+  std::set<std::string> seen;
+  std::function<void(const engine::Json&)> walk = [&](const engine::Json& node) {
+    if (node.is_object()) {
+      if (node.contains("type") && node["type"].is_string()) seen.insert(node["type"].get<std::string>());
+      for (auto& [k, v] : node.items()) walk(v);
+    } else if (node.is_array()) {
+      for (auto& v : node) walk(v);
+    }
+  };
+  walk(t->data);
+  std::string out;
+  for (const char* k : kKinds)
+    if (seen.count(k)) out += (out.empty() ? "" : ", ") + std::string(k);
+  return out.empty() ? "none" : out;
+}
+
+// Contact sheets of the rendered frames: DIR/sheet_<kind>.png, six levels a row at a third of the
+// size, each with its label (level number and difficulty) underneath when there is one.
+void WriteSheets(const fs::path& dir, const std::vector<int>& levels,
+                 const std::map<int, std::string>& labels) {
+  constexpr int kCols = 6, kW = 180, kH = 320, kPad = 6, kLabel = 22;
+  std::shared_ptr<engine::Font> font =
+      engine::Font::Load(engine::Assets::Resolve("fonts/DejaVuSans-Bold.ttf"));
   for (const char* kind : {"first", "release", "end", "straight_end"}) {
     std::vector<engine::Image> shots;
+    std::vector<std::string> names;
     for (int n : levels) {
       fs::path file = dir / ("Level_" + std::to_string(n) + "_" + kind + ".png");
-      if (fs::exists(file)) shots.push_back(engine::Image::LoadPng(file));
+      if (!fs::exists(file)) continue;
+      shots.push_back(engine::Image::LoadPng(file));
+      auto l = labels.find(n);
+      names.push_back(l != labels.end() ? l->second : std::to_string(n));
     }
     if (shots.empty()) continue;
     const int cols = std::min<int>(kCols, static_cast<int>(shots.size()));
     const int rows = (static_cast<int>(shots.size()) + kCols - 1) / kCols;
-    engine::Image sheet(cols * (kW + kPad) + kPad, rows * (kH + kPad) + kPad);
+    const int cellH = kH + kLabel;
+    engine::Image sheet(cols * (kW + kPad) + kPad, rows * (cellH + kPad) + kPad);
     engine::Canvas canvas(sheet);
     canvas.Clear(engine::Color::FromRGBA8(52, 58, 74));
     for (size_t i = 0; i < shots.size(); ++i) {
       const float x = static_cast<float>(kPad + static_cast<int>(i % kCols) * (kW + kPad));
-      const float y = static_cast<float>(kPad + static_cast<int>(i / kCols) * (kH + kPad));
+      const float y = static_cast<float>(kPad + static_cast<int>(i / kCols) * (cellH + kPad));
       canvas.DrawImage(shots[i], engine::Rect{x, y, kW, kH});
+      if (font) {
+        engine::TextStyle style;
+        style.size = 15;
+        style.color = engine::Color::FromRGBA8(255, 255, 255);
+        canvas.DrawText(*font, "Level " + names[i], {x + 4, y + kH + 3}, style);
+      }
     }
     sheet.SavePng(dir / (std::string("sheet_") + kind + ".png"));
   }
@@ -604,6 +755,13 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.golden = false;
     } else if (a == "--verbose") {
       opt.verbose = true;
+    } else if (a == "--probe") {
+      if (!value(v)) return false;
+      opt.probe = std::atoi(v.c_str());
+      if (opt.probe < 1) {
+        std::fprintf(stderr, "levelcheck: --probe needs a number of 1 or more, got '%s'\n", v.c_str());
+        return false;
+      }
     } else if (a == "--level" || a == "--jobs") {
       if (!value(v)) return false;
       int n = std::atoi(v.c_str());
@@ -631,6 +789,7 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       std::printf(
           "usage: levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden]\n"
           "                  [--level N] [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY]\n"
+          "                  [--probe N]\n"
           "                  [FOLDER...]\n"
           "                  (default FOLDER: StageLevel)\n");
       std::exit(0);
@@ -696,6 +855,11 @@ int main(int argc, char** argv) {
     jobs.push_back({n, Stroke::Solution, {}, 0});
     if (n >= kFirstStraightLevel) jobs.push_back({n, Stroke::Straight, {}, 0});
   }
+  // Random strokes after every solution, so the pairs above stay side by side.
+  const size_t plainJobs = jobs.size();
+  for (size_t i = 0; i < plainJobs; ++i)
+    if (jobs[i].stroke == Stroke::Solution)
+      for (int a = 0; a < opt.probe; ++a) jobs.push_back({jobs[i].level, Stroke::Probe, {}, 0, a});
   if (jobs.empty()) {
     std::printf("no level templates to replay\n");
     return 1;
@@ -708,9 +872,11 @@ int main(int argc, char** argv) {
   std::map<std::string, Golden> golden = ReadGolden(goldenFile);
   std::map<std::string, Golden> fresh = golden;
   int skipped = 0;
+  std::map<int, std::string> sheetLabels;
   for (size_t i = 0; i < jobs.size(); ++i) {
     const Job& j = jobs[i];
     if (j.stroke != Stroke::Solution) continue;
+    const Probe probe = ProbeOf(jobs, j.level);
     const Job* straight =
         i + 1 < jobs.size() && jobs[i + 1].level == j.level && jobs[i + 1].stroke == Stroke::Straight
             ? &jobs[i + 1]
@@ -757,11 +923,28 @@ int main(int argc, char** argv) {
         levelOk = false;
       }
     }
-    std::printf("%-9s %-7s step %5ld  hash %s  %s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
+    std::string probeText;
+    if (probe.attempts > 0) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, ", random wins %d/%d (%.0f%%), difficulty %.0f", probe.wins,
+                    probe.attempts, 100.0 * probe.wins / probe.attempts, probe.difficulty);
+      probeText = buf;
+      if (probe.errors) probeText += " (" + std::to_string(probe.errors) + " attempts ended in an error)";
+      if (j.level >= kFirstStraightLevel && probe.wins > 0) {
+        probeText += " (NO RANDOM STROKE MAY WIN: attempt " + probe.winners + ")";
+        levelOk = false;
+      }
+      seconds += probe.seconds;
+      char label[64];
+      std::snprintf(label, sizeof label, "%d  difficulty %.0f", j.level, probe.difficulty);
+      sheetLabels[j.level] = label;
+    }
+    std::printf("%-9s %-7s step %5ld  hash %s  %s%s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
                 name.c_str(), r.outcome.c_str(), r.step, Hex(r.hash).c_str(), verdict.c_str(),
-                straightText.c_str(), seconds, seconds > 0 ? simulated / seconds : 0.0,
+                straightText.c_str(), probeText.c_str(), seconds, seconds > 0 ? simulated / seconds : 0.0,
                 playWall > 0 ? play / playWall : 0.0, r.note.empty() ? "" : ("  " + r.note).c_str(),
                 levelOk ? "" : "  FAIL");
+    std::printf("          hazards: %s\n", HazardKinds(j.level).c_str());
     if (r.errors > 0)
       std::printf("    %d error line%s logged during the replay:%s\n", r.errors, r.errors == 1 ? "" : "s",
                   r.firstErrors.c_str());
@@ -788,7 +971,7 @@ int main(int argc, char** argv) {
     std::vector<int> rendered;
     for (const Job& j : jobs)
       if (j.stroke == Stroke::Solution) rendered.push_back(j.level);
-    WriteSheets(opt.renderDir, rendered);
+    WriteSheets(opt.renderDir, rendered, sheetLabels);
   }
   if (opt.updateGolden) {
     if (WriteGolden(goldenFile, fresh))
