@@ -934,7 +934,6 @@ int main(int argc, char** argv) {
         probeText += " (NO RANDOM STROKE MAY WIN: attempt " + probe.winners + ")";
         levelOk = false;
       }
-      seconds += probe.seconds;
       char label[64];
       std::snprintf(label, sizeof label, "%d  difficulty %.0f", j.level, probe.difficulty);
       sheetLabels[j.level] = label;
