@@ -182,11 +182,32 @@ def saw(name, x, y, size=1.0, speed=360):
             "overrides": {"": {"components": [{"type": "SawBlade", "index": 0, "rotationSpeed": speed}]}}}
 
 
+def place(templ, name, x, y, rotation=0, scale=None, overrides=None, **kw):
+    """A shared hazard template placed in the level."""
+    e = {"template": "Shared/" + templ, "name": name, "position": pt((x, y))}
+    if rotation:
+        e["rotation"] = rotation
+    if scale:
+        e["scale"] = [r(scale[0]), r(scale[1])]
+    if overrides:
+        e["overrides"] = overrides
+    e.update(kw)
+    return e
+
+
+def comp(type_, **fields):
+    """An override of the first component of a type."""
+    c = {"type": type_, "index": 0}
+    c.update(fields)
+    return {"components": [c]}
+
+
 def no_draw(name, x, y, w, h):
     return {"template": "Shared/NotDraw", "name": name, "position": pt((x, y)), "scale": [r(w), r(h)]}
 
 
-def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=False, seed=None):
+def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=False, seed=None,
+          anchor="Shared/Anchor"):
     start = (player[0], player[1] + START_ABOVE_PLAYER)
     stroke = [start] + list(solution)
     gameplay = {"template": "Shared/GamePlay", "name": "GamePlay",
@@ -200,7 +221,7 @@ def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=
         *hazards,
         {"template": "Shared/Finish", "name": "Finish", "position": pt(goal)},
         {"template": "Shared/Player", "name": "Player", "position": pt(player)},
-        {"template": "Shared/Anchor", "name": "Anchor"},
+        {"template": anchor, "name": "Anchor"},
         {"template": "Shared/LineDrawer", "name": "LineDrawer"},
         gameplay,
         {"template": "Shared/Hint", "name": "Hint"},
@@ -365,8 +386,98 @@ def level_12():
           decor=dress(left, [-5.0, -3.5], 21) + dress(island, [1.8, 3.9], 22))
 
 
+# ---- levels with hazards ----
+
+def level_13():
+    # Saw alone; the goal is below the start, under a roof, reached round a saw in the way down.
+    ledge = [(-5.5, 3.0), (-2.2, 3.0)]
+    ground = [(-5.5, -6.0), (5.5, -6.0)]
+    roof = [(-0.6, -1.8), (5.6, -1.8), (5.6, -2.5), (-0.6, -2.5)]
+    gx = 3.0
+    level(13, player=(-3.4, 3.0), goal=(gx, -6.0),
+          solution=[(-0.9, 5.4), (-1.0, 2.0), (-1.1, -3.2), (gx, -3.3)],
+          terrain=[block("Ledge", ledge, under=[(-5.5, 2.2), (-2.2, 2.2)]), block("Ground", ground),
+                   rock_wall("Roof", roof)],
+          hazards=[saw("Saw", -3.3, -0.9, 1.6, 300), saw("SawLow", 0.6, -0.2, 1.2, -240),
+                   spikes("RoofSpikes", 2.5, -1.8, 6.0)],
+          decor=dress(ground, [-4.8, -2.6, 0.6, 4.8], 23) + dress(ledge, [-4.9, -2.9], 24))
+
+
+def level_14():
+    # A fan before a slot in the cliff: the goal is above the start, under an overhang.
+    ground = [(-5.5, -5.0), (0.6, -5.2)]
+    plateau = [(1.2, 1.6), (5.5, 1.7)]
+    overhang = [(1.8, 4.6), (5.6, 4.6), (5.6, 5.4), (1.8, 5.4)]
+    cliff = [(0.6, -5.2), (0.6, 1.6), (1.2, 1.6), (1.2, -5.2)]
+    gx = 3.8
+    level(14, player=(-3.2, -5.04), goal=(gx, 1.65),
+          solution=[(-2.6, 0.0), (-1.4, 4.4), (0.6, 4.3), (2.4, 4.2), (gx, 3.6)],
+          terrain=[block("Ground", ground), block("Plateau", plateau, under=[(1.2, 0.8), (5.5, 0.8)]),
+                   rock_wall("Cliff", cliff), rock_wall("Overhang", overhang)],
+          hazards=[place("Fan", "Fan", -0.2, 0.2, overrides={"Rotor": comp("Trap", speed=90)}),
+                   spikes("CliffSpikes", 0.6, -2.0, 5.0, rotation=90), sea(-9.0)],
+          decor=dress(ground, [-4.8, -1.8, 0.1], 25) + dress(plateau, [1.7, 5.0], 26))
+
+
+AXE15 = (0.3, 0, -40, 1.0)
+
+
+def level_15():
+    # An axe swings through the only way over a high wall, between the wall and a spiked roof.
+    ground = [(-5.5, -4.0), (5.5, -4.1)]
+    wall = [(-0.2, -4.1), (-0.2, 1.6), (0.8, 1.6), (0.8, -4.1)]
+    roof = [(-1.6, 5.6), (5.6, 5.6), (5.6, 6.4), (-1.6, 6.4)]
+    gx = 3.3
+    px, rot, spd, cor = AXE15
+    level(15, player=(-3.6, -4.0), goal=(gx, -4.08),
+          solution=[(-3.0, 1.0), (-1.6, 4.4), (0.3, 4.6), (2.4, 4.5), (gx, 4.2), (gx, 1.8)],
+          terrain=[block("Ground", ground), rock_wall("Wall", wall), rock_wall("Roof", roof)],
+          hazards=[place("Axe", "Axe", px, 5.6, rotation=rot,
+                         overrides={"": comp("RotatePingpong", corner=cor, rotationSpeed=spd)}),
+                   spikes("WallSpikes", 0.3, 1.6, 1.0), spikes("RoofSpikes", 2.0, 5.6, 7.2, rotation=180)],
+          decor=dress(ground, [-4.8, -1.5, 1.6, 4.8], 27))
+
+
+MACE16 = 0
+
+
+def level_16():
+    # Behind the start: the goal is on an island to the left, a mace circling over it.
+    ledge = [(1.6, 2.0), (5.5, 2.1)]
+    island = [(-4.2, -3.5), (-3.6, -3.3), (-1.8, -3.3), (-1.2, -3.6)]
+    gx = -2.7
+    level(16, player=(3.4, 2.05), goal=(gx, -3.3),
+          solution=[(2.2, 6.0), (0.0, 6.4), (-1.6, 5.6), (gx, 4.6), (gx, 1.2)],
+          terrain=[block("Ledge", ledge, under=[(1.6, 1.2), (5.5, 1.2)]), block("Island", island, bottom=-6.8),
+                   rock_wall("Wall", [(-0.9, -6.6), (-0.9, 3.0), (-0.3, 3.0), (-0.3, -6.6)])],
+          hazards=[sea(), place("Mace", "Mace", gx, -1.2, rotation=MACE16,
+                                overrides={"": comp("RotateAroundPoint", rotationSpeed=70)}),
+                   spikes("WallSpikes", -0.3, -1.8, 9.6, rotation=-90),
+                   place("Fan", "Fan", 1.4, -1.4, overrides={"Rotor": comp("Trap", speed=-120)})],
+          decor=dress(ledge, [2.1, 5.0], 28) + dress(island, [-3.8, -1.7], 29))
+
+
+def level_17():
+    # A wrecking ball swings across the gap; the goal sits under an overhang on the far side.
+    left = [(-5.5, -1.0), (-2.4, -1.1)]
+    right = [(2.6, 1.0), (5.5, 1.1)]
+    overhang = [(2.0, 3.7), (5.6, 3.7), (5.6, 4.4), (2.0, 4.4)]
+    back = [(4.9, 1.05), (4.9, 3.75), (5.6, 3.75), (5.6, 1.05)]
+    gx = 3.9
+    level(17, player=(-3.8, -1.05), goal=(gx, 1.05),
+          solution=[(-2.6, 1.6)] + [(-3.3, 1.7), (-2.6, 1.6)] * WAIT17 + [(-0.8, 3.4), (1.2, 3.5), (2.6, 3.5), (gx, 3.4)],
+          terrain=[block("CliffL", left), block("CliffR", right, under=[(2.6, -6.8), (5.5, -6.8)]),
+                   rock_wall("Overhang", overhang), rock_wall("Back", back)],
+          hazards=[sea(), place("WreckingBall", "WreckingBall", BALL17[0], 5.4, rotation=BALL17[1]),
+                   spikes("OverhangSpikes", 3.8, 4.4, 3.6), spikes("CliffSpikes", 2.6, -2.0, 6.0, rotation=90)],
+          decor=dress(left, [-4.9, -3.0], 30) + dress(right, [2.9, 5.0], 31))
+
+
+WAIT17 = 1
+BALL17 = (0.0, 0)
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12]
+          level_12, level_13, level_14, level_15, level_16, level_17]
 
 if __name__ == "__main__":
     for make in LEVELS:
