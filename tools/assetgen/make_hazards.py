@@ -189,9 +189,10 @@ def crusher():
         {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
         {"type": "BoxCollider2D", "size": [1.8, 1.0], "offset": [0, 0.5]},
         {"type": "Movement", "target": ref("Stop"), "speed": 1.2},
-        shape("RoundedBox", "#8792a2", 20, size=[1.8, 1.0], radius=0.08, outlineColor="#5c677d", outlineWidth=0.05),
     ], [
-        obj("Rivets", (0, 0.5), [], [obj("R%d" % i, (x, 0.28), [shape("Circle", "#5c677d", 21, radius=0.05)])
+        obj("Face", (0, 0.5), [shape("RoundedBox", "#8792a2", 20, size=[1.8, 1.0], radius=0.08, outlineColor="#5c677d",
+                                     outlineWidth=0.05)]),
+        obj("Rivets", (0, 0.5), [], [obj("R%d" % i, (x, 0.3), [shape("Circle", "#5c677d", 21, radius=0.05)])
                                     for i, x in enumerate((-0.7, 0, 0.7))]),
         obj("Teeth", (0, 0), [
             {"type": "PolygonCollider2D", "isTrigger": True, "points": [[-0.9, 0], [0.9, 0], [0.9, -0.35], [-0.9, -0.35]]},

@@ -476,8 +476,29 @@ def level_17():
 WAIT17 = 1
 BALL17 = (0.0, 0)
 
+def level_18():
+    # The goal is down a narrow pit that a crusher is closing: drop in before it comes down.
+    ground = [(-5.5, -1.0), (1.0, -1.0)]
+    right = [(4.2, -1.0), (5.5, -1.0)]
+    pit = [(1.0, -5.0), (4.2, -5.0)]
+    wall_l = [(1.0, -5.1), (1.0, -1.0), (1.6, -1.0), (1.6, -5.1)]
+    wall_r = [(3.6, -5.1), (3.6, -1.0), (4.2, -1.0), (4.2, -5.1)]
+    gx = 2.6
+    level(18, player=(-3.8, -1.0), goal=(gx, -5.0),
+          solution=[(-2.6, 2.4), (-0.4, 3.6), (1.4, 3.2), (gx, 2.4), (gx, -2.2)],
+          terrain=[block("Ground", ground), block("Right", right), block("Pit", pit), rock_wall("WallL", wall_l),
+                   rock_wall("WallR", wall_r)],
+          hazards=[place("Crusher", "Crusher", gx, 6.6, overrides={"Stop": {"position": [0, -8.2]},
+                                                                   "Block": comp("Movement", speed=CRUSH18)}),
+                   saw("Saw", -0.6, 0.6, 1.2, 360),
+                   spikes("EdgeSpikes", -0.4, -1.0, 2.4)],
+          decor=dress(ground, [-4.9, -2.6, 0.2], 32) + dress(right, [4.9], 33))
+
+
+CRUSH18 = 0.8
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18]
 
 if __name__ == "__main__":
     for make in LEVELS:
