@@ -497,8 +497,34 @@ def level_18():
 
 CRUSH18 = 0.8
 
+def cannon(name, x, y, aim, facing=1, range_size=(6, 4), range_offset=(3, 0)):
+    """A cannon facing right (1) or left (-1); `aim` is the shot's velocity / 10 in its own frame."""
+    return place("Cannon", name, x, y, scale=(facing, 1), overrides={
+        "": {"components": [{"type": "BoxCollider2D", "index": 0, "size": list(range_size),
+                             "offset": list(range_offset)}]},
+        "CheckPoint": {"position": [r(aim[0] * facing), r(aim[1])]},
+        "Barrel": {"rotation": r(math.degrees(math.atan2(aim[1], aim[0])))},
+    })
+
+
+def level_19():
+    # A cannon guards the way down to a cave: set it off from above, let the shot pass, then drop.
+    ledge = [(-5.5, 3.0), (-1.8, 3.0)]
+    ground = [(-5.5, -5.0), (5.5, -5.0)]
+    roof = [(1.0, -1.6), (5.6, -1.6), (5.6, -2.3), (1.0, -2.3)]
+    perch = [(3.3, -0.6), (5.6, -0.6), (5.6, -1.6), (3.3, -1.6)]
+    gx = 3.4
+    level(19, player=(-3.6, 3.0), goal=(gx, -5.0),
+          solution=[(-1.2, 5.4), (0.2, 4.8), (0.2, 3.8), (-0.8, 4.0), (0.0, 3.9), (0.2, -2.6), (gx, -2.9)],
+          terrain=[block("Ledge", ledge, under=[(-5.5, 2.2), (-1.8, 2.2)]), block("Ground", ground),
+                   rock_wall("Roof", roof), rock_wall("Perch", perch)],
+          hazards=[cannon("Cannon", 3.9, -0.6, (1.6, 0.0), facing=-1, range_size=(5, 3), range_offset=(2.6, 0.35)),
+                   spikes("RoofSpikes", 2.4, -1.6, 2.8), saw("Saw", -3.6, -3.2, 1.3, 300)],
+          decor=dress(ground, [-4.9, -1.8, 0.4, 4.9], 34) + dress(ledge, [-4.9, -2.4], 35))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17, level_18]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19]
 
 if __name__ == "__main__":
     for make in LEVELS:
