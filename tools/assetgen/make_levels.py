@@ -523,8 +523,25 @@ def level_19():
           decor=dress(ground, [-4.9, -1.8, 0.4, 4.9], 34) + dress(ledge, [-4.9, -2.4], 35))
 
 
+def level_20():
+    # Bombs on posts along the way up to a goal behind and above the start; spikes wait below.
+    ground = [(1.6, -3.0), (5.5, -3.0)]
+    ledge = [(-5.5, 3.2), (-2.4, 3.2)]
+    roof = [(-5.6, 6.4), (-1.8, 6.4), (-1.8, 7.0), (-5.6, 7.0)]
+    post1 = [(0.5, -6.6), (0.5, -0.6), (0.9, -0.6), (0.9, -6.6)]
+    post2 = [(-1.5, -6.6), (-1.5, 1.0), (-1.1, 1.0), (-1.1, -6.6)]
+    gx = -3.9
+    level(20, player=(3.6, -3.0), goal=(gx, 3.2),
+          solution=[(2.8, 1.6), (1.6, 3.4), (0.0, 5.6), (-1.6, 5.9), (gx, 5.8), (gx, 4.6)],
+          terrain=[block("Ground", ground), block("Ledge", ledge, under=[(-5.5, 2.4), (-2.4, 2.4)]),
+                   rock_wall("Roof", roof), rock_wall("Post1", post1), rock_wall("Post2", post2)],
+          hazards=[sea(), place("Bomb", "Bomb1", 0.7, -0.2), place("Bomb", "Bomb2", -1.3, 1.4),
+                   spikes("PitSpikes", -0.4, -6.4, 4.0)],
+          decor=dress(ground, [2.2, 4.9], 36) + dress(ledge, [-5.0, -2.8], 37))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20]
 
 if __name__ == "__main__":
     for make in LEVELS:
