@@ -209,6 +209,8 @@ def gate():
             {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
             {"type": "BoxCollider2D", "size": [2.4, 0.26], "offset": [1.2, 0]},
             {"type": "Balance", "targetRotation": 0, "force": 1.0},
+            # The character's core bumps the gate once and then slips past it.
+            {"type": "IgnoreCollisions"},
         ], [
             obj("Wood", (1.2, 0), [shape("RoundedBox", WOOD, 18, size=[2.4, 0.26], radius=0.08, outlineColor=WOOD_DARK,
                                          outlineWidth=0.04)]),
