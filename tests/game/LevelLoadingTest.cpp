@@ -106,15 +106,22 @@ TEST_F(LevelLoadingTest, RandomSpecialLevelSkipsPlayedOnesAndEndsAtMinusOne) {
 
 namespace gametest {
 namespace {
-// The shipped level folder holds exactly the twelve level templates: the replay tool's golden
-// values beside them must not count as a level.
-TEST(ShippedLevels, FolderCountsTwelveTemplates) {
+// The shipped level folder counts exactly its level templates: the replay tool's golden values
+// beside them must not count as a level.
+TEST(ShippedLevels, FolderCountsOnlyTheLevelTemplates) {
   const std::filesystem::path oldRoot = engine::Assets::Root();
   engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+  int templates = 0;
+  for (auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(SKYHOOK_SOURCE_ASSETS) / "StageLevel"))
+    templates += e.path().extension() == ".json" && e.path().stem().string().rfind("Level_", 0) == 0;
+  ASSERT_GE(templates, 20);
+  ASSERT_TRUE(
+      std::filesystem::exists(std::filesystem::path(SKYHOOK_SOURCE_ASSETS) / "StageLevel/levelcheck.golden"));
   {
     engine::Engine eng;
     auto* levels = engine::Object::Create("LevelController")->AddComponent<game::LevelController>();
-    EXPECT_EQ(levels->GetLevelsCount(game::LevelType::Main), 12);
+    EXPECT_EQ(levels->GetLevelsCount(game::LevelType::Main), templates);
   }
   engine::Assets::SetRoot(oldRoot);
 }
