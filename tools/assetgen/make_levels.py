@@ -540,8 +540,39 @@ def level_20():
           decor=dress(ground, [2.2, 4.9], 36) + dress(ledge, [-5.0, -2.8], 37))
 
 
+def laser(name, x, y, length, rotation=0, on=1.2, off=1.2, delay=0.0, start_on=True):
+    k = length / 4.0
+    return place("Laser", name, x, y, rotation=rotation, overrides={
+        "": comp("LazeTimer", onTime=on, offTime=off, delay=delay, startOn=start_on),
+        "Beam": {"scale": [r(k), 1]},
+        "EmitterL": {"position": [r(-length / 2 - 0.18), 0]},
+        "EmitterR": {"position": [r(length / 2 + 0.18), 0]},
+    })
+
+
+LASER21 = 1.2
+
+
+def level_21():
+    # Two lasers blink across a shaft down to the goal, behind the start; lava waits outside it.
+    right = [(1.2, 1.0), (5.5, 1.0)]
+    floor = [(-4.4, -5.4), (-1.6, -5.4)]
+    wall_l = [(-4.4, -5.5), (-4.4, 3.2), (-3.8, 3.2), (-3.8, -5.5)]
+    wall_r = [(-2.2, -5.5), (-2.2, 3.2), (-1.6, 3.2), (-1.6, -5.5)]
+    gx = -3.0
+    level(21, player=(3.4, 1.0), goal=(gx, -5.4),
+          solution=[(2.2, 5.8), (0.0, 6.6), (-1.8, 6.6), (gx, 6.2), (gx, -2.6)],
+          terrain=[block("Right", right, under=[(1.2, -6.8), (5.5, -6.8)]), block("Floor", floor, bottom=-6.8),
+                   rock_wall("WallL", wall_l), rock_wall("WallR", wall_r)],
+          hazards=[laser("LaserTop", gx, 1.6, 1.3, on=0.8, off=1.0, delay=LASER21),
+                   laser("LaserMid", gx, -1.4, 1.3, on=0.8, off=1.0, delay=LASER21 + 0.5),
+                   place("Lava", "Lava", -0.2, -5.9, scale=(2.6, 1.0)),
+                   spikes("WallSpikes", -1.6, -1.0, 7.6, rotation=-90), saw("Saw", 0.0, 3.4, 1.2, 300)],
+          decor=dress(right, [1.7, 4.9], 41))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21]
 
 if __name__ == "__main__":
     for make in LEVELS:
