@@ -571,8 +571,79 @@ def level_21():
           decor=dress(right, [1.7, 4.9], 41))
 
 
+ICE22 = 2
+
+
+def level_22():
+    # An ice catapult freezes the mouth of a low cave one second in three; a bird patrols the way down.
+    ledge = [(-5.5, 3.0), (-1.8, 3.0)]
+    ground = [(-5.5, -5.0), (5.5, -5.0)]
+    roof = [(0.8, -2.2), (5.6, -2.2), (5.6, -1.5), (0.8, -1.5)]
+    gx = 3.6
+    level(22, player=(-3.6, 3.0), goal=(gx, -5.0),
+          solution=[(-1.0, 5.4)] + [(-0.4, 5.6), (-1.0, 5.4)] * ICE22 + [(0.0, 3.0), (-0.4, -1.8), (0.4, -2.5),
+                                                                          (2.2, -2.5), (gx, -2.5)],
+          terrain=[block("Ledge", ledge, under=[(-5.5, 2.2), (-1.8, 2.2)]), block("Ground", ground),
+                   rock_wall("Roof", roof)],
+          hazards=[place("IceCatapult", "IceCatapult", -1.6, -5.0, overrides={"Ice": {"position": [2.4, 0]}}),
+                   place("Bird", "Bird", 0, 0, overrides={"A": {"position": [-3.6, 0.4]}, "B": {"position": [1.4, 0.4]},
+                                                           "Bird": dict(comp("Bird", speed=0.35),
+                                                                        position=[-3.6, 0.4])}),
+                   spikes("RoofSpikes", 3.2, -1.5, 4.8)],
+          decor=dress(ground, [-4.9, 4.9], 42) + dress(ledge, [-4.9, -2.4], 43))
+
+
+GATE23 = 0.4
+
+
+def level_23():
+    # Two creatures guard the way to a cup whose lid swings shut; the green bird carries the character.
+    left = [(-5.5, -1.0), (-0.6, -1.0)]
+    floor = [(1.4, -3.6), (4.6, -3.6)]
+    wall_l = [(1.4, -6.8), (1.4, 0.4), (2.0, 0.4), (2.0, -6.8)]
+    wall_r = [(4.0, -6.8), (4.0, 0.4), (4.6, 0.4), (4.6, -6.8)]
+    gx = 3.0
+    level(23, player=(-4.0, -1.0), goal=(gx, -3.6), anchor="Shared/AnchorGreen",
+          solution=[(-3.0, 2.8), (-1.6, 4.6), (0.6, 5.0), (2.2, 4.4), (gx, 3.4), (gx, -1.4)],
+          terrain=[block("Left", left), block("Floor", floor, bottom=-6.8), rock_wall("WallL", wall_l),
+                   rock_wall("WallR", wall_r)],
+          hazards=[sea(),
+                   place("Tarvo", "Tarvo", -1.8, -1.0),
+                   place("Zorbik", "Zorbik", 4.4, 0.4, scale=(-1, 1)),
+                   place("Gate", "Gate", 0, 0, overrides={"Plank": dict(comp("Balance", force=GATE23), position=[2.0, 0.55],
+                                                                       rotation=80)}),
+                   spikes("SeaSpikes", 0.4, -6.4, 1.6)],
+          decor=dress(left, [-5.0, -3.0], 44))
+
+
+WAIT24 = 0
+
+
+def level_24():
+    # A cup behind the start under an umbrella that lets the character through after one bounce; a
+    # mace circles above it and a cannon covers the way across.
+    ledge = [(1.0, 3.4), (5.5, 3.4)]
+    floor = [(-4.6, -5.0), (-1.4, -5.0)]
+    wall_l = [(-4.6, -6.8), (-4.6, -0.6), (-4.2, -0.6), (-4.2, -6.8)]
+    wall_r = [(-1.8, -6.8), (-1.8, -0.6), (-1.4, -0.6), (-1.4, -6.8)]
+    gx = -3.0
+    level(24, player=(3.6, 3.4), goal=(gx, -5.0),
+          solution=[(2.4, 6.6)] + [(3.0, 7.0), (2.4, 6.6)] * WAIT24 + [(0.4, 6.8), (-1.6, 6.4), (gx, 5.6),
+                                                                       (gx, -2.4)],
+          terrain=[block("Ledge", ledge, under=[(1.0, 2.6), (5.5, 2.6)]), block("Floor", floor, bottom=-6.8),
+                   rock_wall("WallL", wall_l), rock_wall("WallR", wall_r)],
+          hazards=[sea(), place("Umbrella", "Umbrella", gx, -0.9),
+                   place("Mace", "Mace", gx, 2.2, overrides={"": comp("RotateAroundPoint", rotationSpeed=-60),
+                                                             "Ball": {"position": [1.8, 0]},
+                                                             "Track": {"scale": [0.9, 0.9]}}),
+                   cannon("Cannon", 1.4, 3.4, (1.4, 0.2), facing=-1, range_size=(3.0, 6), range_offset=(3.0, 1.0)),
+                   saw("Saw", 0.0, -0.6, 1.5, 300),
+                   spikes("WallSpikes", -1.4, -3.6, 5.4, rotation=-90)],
+          decor=dress(ledge, [2.4, 5.0], 46))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24]
 
 if __name__ == "__main__":
     for make in LEVELS:
