@@ -642,8 +642,35 @@ def level_24():
           decor=dress(ledge, [2.4, 5.0], 46))
 
 
+WAIT25 = 4
+LASER25 = 1.8
+
+
+def level_25():
+    # A cup on an island: a laser blinks across its mouth, a bird patrols above it, a bomb sits on its
+    # rim and lava fills the gap before it.
+    left = [(-5.5, -0.6), (-2.6, -0.6)]
+    floor = [(1.3, -4.4), (2.9, -4.4)]
+    wall_l = [(0.2, -6.8), (0.2, 2.6), (1.3, 2.6), (1.3, -6.8)]
+    wall_r = [(2.9, -6.8), (2.9, 2.6), (4.0, 2.6), (4.0, -6.8)]
+    gx = 2.1
+    level(25, player=(-4.0, -0.6), goal=(gx, -4.4),
+          solution=[(-3.0, 3.6)] + [(-3.6, 3.8), (-3.0, 3.6)] * WAIT25 + [(-1.4, 6.2), (0.6, 6.8), (gx, 6.4),
+                                                                       (gx, -1.8)],
+          terrain=[block("Left", left), block("Floor", floor, bottom=-6.8), rock_wall("WallL", wall_l),
+                   rock_wall("WallR", wall_r)],
+          hazards=[place("Lava", "Lava", -1.2, -6.2, scale=(3.4, 1.6)),
+                   laser("Laser", gx, 1.2, 1.2, on=1.0, off=1.2, delay=0.3),
+                   laser("LaserLow", gx, -1.6, 1.2, on=0.9, off=1.3, delay=LASER25),
+                   place("Bird", "Bird", 0, 0, overrides={"A": {"position": [-2.0, 4.6]}, "B": {"position": [3.0, 4.6]},
+                                                           "Bird": dict(comp("Bird", speed=0.4),
+                                                                        position=[-2.0, 4.6])}),
+                   place("Bomb", "Bomb", 0.5, 3.0), sea(-7.0), spikes("WallSpikes", 0.2, -1.2, 7.6, rotation=90)],
+          decor=dress(left, [-5.0, -3.2], 47))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25]
 
 if __name__ == "__main__":
     for make in LEVELS:
