@@ -33,6 +33,8 @@ class Tutorial : public engine::Component {
 
  private:
   engine::Vec2 Waypoint(int i) const;
+  // Steps to the next guide point (wrapping after the last); false without a guide line.
+  bool AdvanceWaypoint();
 };
 
 }  // namespace game

@@ -75,7 +75,10 @@ void AudioSource::PlayOneShot(std::string_view clipPath, float volumeScale) {
 }
 
 void AudioSource::SetClip(AudioClipPtr newClip) {
-  clip = newClip ? newClip->Name() : std::string();
+  if (newClip)
+    clip = newClip->Name();  // into the string's own storage when it fits
+  else
+    clip.clear();
   if (!Attach()) return;
   loadedPath_ = clip;
   state_->SetClip(std::move(newClip));

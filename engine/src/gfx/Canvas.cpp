@@ -22,6 +22,14 @@ Canvas::Canvas(Image& target) : target_(&target) {
   state_.clip = Rect(0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
 }
 
+void Canvas::Reset(Image& target) {
+  target_ = &target;
+  state_ = State{};
+  state_.clip = Rect(0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+  stack_.clear();
+  path_.clear();
+}
+
 void Canvas::Save() {
   stack_.push_back(state_);
 }

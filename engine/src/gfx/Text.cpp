@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "Paint.h"
@@ -72,27 +73,42 @@ struct Line {
   float height = 0.0f;
 };
 
+// One laid-out text. The storage (lines and their glyph lists) is kept from one layout to the next,
+// so laying out text every frame allocates nothing once it has seen its longest text.
 struct Layout {
-  std::vector<Line> lines;
+  std::vector<Line> lines;  // the first `count` belong to the current text
+  size_t count = 0;
+  std::vector<float> sizes;  // the <size> tag stack while laying out
   float width = 0.0f;
   float height = 0.0f;
+  std::span<const Line> Lines() const { return {lines.data(), count}; }
 };
 
 // Lays text out in pixels: `size` and `maxWidth` already scaled to pixels, tag sizes times `scale`.
 void LayoutText(const Font& font, std::string_view text, const TextStyle& style, float scale, Layout& out) {
-  out.lines.clear();
+  out.count = 0;
   out.width = out.height = 0.0f;
   if (!font.Loaded()) return;
   const float maxWidth = style.maxWidth > 0.0f ? style.maxWidth * scale : 0.0f;
-  std::vector<float> sizes{Font::QuantizeSize(style.size * scale)};
-  Line line;
+  std::vector<float>& sizes = out.sizes;
+  sizes.assign(1, Font::QuantizeSize(style.size * scale));
+  // Starts a line (reusing a kept one) and returns its index; references to lines do not survive it.
+  auto newLine = [&out]() -> size_t {
+    if (out.count == out.lines.size()) out.lines.emplace_back();
+    Line& l = out.lines[out.count];
+    l.glyphs.clear();
+    l.width = l.ascent = l.height = 0.0f;
+    return out.count++;
+  };
+  size_t line = newLine();
   float pen = 0.0f;
   int lastSpace = -1;
   int prevIndex = 0;
   float prevSize = 0.0f;
 
   // The line is as tall as its biggest text; an empty line takes the current size.
-  auto finish = [&](Line& l) {
+  auto finish = [&](size_t index) {
+    Line& l = out.lines[index];
     float biggest = 0.0f;
     for (const Placed& p : l.glyphs) biggest = std::max(biggest, p.size);
     FontMetrics m = font.Metrics(biggest > 0.0f ? biggest : sizes.back());
@@ -104,7 +120,6 @@ void LayoutText(const Font& font, std::string_view text, const TextStyle& style,
     }
     out.width = std::max(out.width, l.width);
     out.height += l.height;
-    out.lines.push_back(std::move(l));
   };
 
   for (size_t i = 0; i < text.size();) {
@@ -125,7 +140,7 @@ void LayoutText(const Font& font, std::string_view text, const TextStyle& style,
     if (cp == '\r') continue;
     if (cp == '\n') {
       finish(line);
-      line = Line{};
+      line = newLine();
       pen = 0.0f;
       lastSpace = -1;
       prevIndex = 0;
@@ -137,30 +152,33 @@ void LayoutText(const Font& font, std::string_view text, const TextStyle& style,
     const bool space = cp == ' ' || cp == 0xA0;
     float kern = prevSize == size ? font.Kerning(prevIndex, g.index, size) : 0.0f;
     if (maxWidth > 0.0f && !space && pen + kern + g.advance > maxWidth) {
-      bool hasInk =
-          std::any_of(line.glyphs.begin(), line.glyphs.end(), [](const Placed& p) { return !p.space; });
+      const std::vector<Placed>& placed = out.lines[line].glyphs;
+      bool hasInk = std::any_of(placed.begin(), placed.end(), [](const Placed& p) { return !p.space; });
       if (lastSpace >= 0 && cp != 0xA0) {
         // Move the word after the last space to a new line.
-        std::vector<Placed> tail(line.glyphs.begin() + lastSpace + 1, line.glyphs.end());
-        line.glyphs.resize(lastSpace);
+        const size_t next = newLine();
+        std::vector<Placed>& from = out.lines[line].glyphs;
+        std::vector<Placed>& tail = out.lines[next].glyphs;
+        tail.assign(from.begin() + lastSpace + 1, from.end());
+        from.resize(lastSpace);
         float shift = tail.empty() ? pen : tail.front().x;
         for (Placed& p : tail) p.x -= shift;
         finish(line);
-        line = Line{};
-        line.glyphs = std::move(tail);
+        line = next;
         pen -= shift;
         lastSpace = -1;
       } else if (hasInk) {
         finish(line);
-        line = Line{};
+        line = newLine();
         pen = 0.0f;
         lastSpace = -1;
         kern = 0.0f;
       }
     }
-    if (space && cp == ' ') lastSpace = static_cast<int>(line.glyphs.size());
+    std::vector<Placed>& glyphs = out.lines[line].glyphs;
+    if (space && cp == ' ') lastSpace = static_cast<int>(glyphs.size());
     pen += kern;
-    line.glyphs.push_back({&g, pen, size, space});
+    glyphs.push_back({&g, pen, size, space});
     pen += g.advance;
     prevIndex = g.index;
     prevSize = size;
@@ -180,7 +198,7 @@ Vec2 Canvas::MeasureText(const Font& font, std::string_view utf8, const TextStyl
   if (!(scale > 0.0f)) return {};
   Layout& layout = ScratchLayout();
   LayoutText(font, utf8, style, scale, layout);
-  if (layout.lines.empty()) return {};
+  if (layout.count == 0) return {};
   return {layout.width / scale, layout.height / scale};
 }
 
@@ -196,7 +214,7 @@ void Canvas::DrawText(const Font& font, std::string_view utf8, Vec2 pos, const T
   const int cx1 = static_cast<int>(state_.clip.Right()), cy1 = static_cast<int>(state_.clip.Bottom());
   Image& img = *target_;
   float top = anchor.y;
-  for (const Line& line : layout.lines) {
+  for (const Line& line : layout.Lines()) {
     float left = anchor.x;
     if (style.align == TextAlign::Center) left -= 0.5f * line.width;
     if (style.align == TextAlign::Right) left -= line.width;

@@ -538,16 +538,19 @@ void Module::Dispatch() {
 }
 
 void Module::FrameBegin() {
-  std::vector<Collider2D*> now;
+  std::vector<Collider2D*>& now = pointerNow_;
+  now.clear();
   if (pointerPresent_) {
-    for (ColliderRec* r : world.OverlapPoint(pointer_, 0xffffffffu)) {
+    world.OverlapPoint(pointer_, 0xffffffffu, pointerHits_);
+    for (ColliderRec* r : pointerHits_) {
       Collider2D* c = OwnerOf(r);
       if (c && !Doomed(c) && c->IsActiveAndEnabled()) now.push_back(c);
     }
   }
   bool pressed = pointerPresent_ && pointerHeld_ && !pointerWasHeld_;
   pointerWasHeld_ = pointerPresent_ && pointerHeld_;
-  std::vector<Ref<Collider2D>> before = std::move(pointerOver_);
+  std::vector<Ref<Collider2D>>& before = pointerBefore_;
+  before.swap(pointerOver_);
   pointerOver_.clear();
   for (Collider2D* c : now) pointerOver_.emplace_back(c);
   auto send = [&](Collider2D* c, void (PointerHandler::*hook)(), const char* hookName) {

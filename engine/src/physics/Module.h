@@ -106,6 +106,10 @@ class Module {
   bool pointerHeld_ = false;
   bool pointerWasHeld_ = false;
   std::vector<Ref<Collider2D>> pointerOver_;
+  // Kept from frame to frame so following the pointer allocates nothing.
+  std::vector<Ref<Collider2D>> pointerBefore_;
+  std::vector<Collider2D*> pointerNow_;
+  std::vector<ColliderRec*> pointerHits_;
 };
 
 // The object, or one of its ancestors, is on its way out.

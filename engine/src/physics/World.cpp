@@ -338,19 +338,10 @@ void World::EndContact(b2Contact* contact) {
 
 void World::Step() {
   const float inv = 1.0f / kStep;
-  struct Saved {
-    BodyRec* body;
-    b2Vec2 v;
-    float w;
-    b2Vec2 target;
-    float angle;
-  };
-  std::vector<Saved> moved;
-  struct Frozen {
-    BodyRec* body;
-    b2Vec2 p;
-  };
-  std::vector<Frozen> frozen;
+  std::vector<Saved>& moved = moved_;
+  std::vector<Frozen>& frozen = frozen_;
+  moved.clear();
+  frozen.clear();
   for (BodyRec* r : bodyList_) {
     b2Body* b = r->body;
     r->movedByRequest = false;
@@ -503,11 +494,19 @@ class RayCollector final : public b2RayCastCallback {
 
 class AabbCollector final : public b2QueryCallback {
  public:
+  AabbCollector() : fixtures(own_) {}
+  // Collects into `into` (cleared first), so a caller can keep one list from query to query.
+  explicit AabbCollector(std::vector<b2Fixture*>& into) : fixtures(into) { into.clear(); }
   bool ReportFixture(b2Fixture* f) override {
     fixtures.push_back(f);
     return true;
   }
-  std::vector<b2Fixture*> fixtures;
+
+ private:
+  std::vector<b2Fixture*> own_;
+
+ public:
+  std::vector<b2Fixture*>& fixtures;
 };
 
 void SortUnique(std::vector<ColliderRec*>& v) {
@@ -519,8 +518,14 @@ void SortUnique(std::vector<ColliderRec*>& v) {
 
 std::vector<ColliderRec*> World::OverlapPoint(Vec2 p, uint32_t mask) {
   std::vector<ColliderRec*> out;
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return out;
-  AabbCollector q;
+  OverlapPoint(p, mask, out);
+  return out;
+}
+
+void World::OverlapPoint(Vec2 p, uint32_t mask, std::vector<ColliderRec*>& out) {
+  out.clear();
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  AabbCollector q(pointFixtures_);
   b2AABB box;
   box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
   box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
@@ -530,7 +535,6 @@ std::vector<ColliderRec*> World::OverlapPoint(Vec2 p, uint32_t mask) {
     if (InMask(c, mask) && f->TestPoint(B2(p))) out.push_back(c);
   }
   SortUnique(out);
-  return out;
 }
 
 std::vector<ColliderRec*> World::OverlapCircle(Vec2 center, float radius, uint32_t mask) {

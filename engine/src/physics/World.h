@@ -149,6 +149,7 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   // Colliders in layer `mask` overlapping the circle / containing the point, in creation order.
   std::vector<ColliderRec*> OverlapCircle(Vec2 center, float radius, uint32_t mask);
   std::vector<ColliderRec*> OverlapPoint(Vec2 p, uint32_t mask);
+  void OverlapPoint(Vec2 p, uint32_t mask, std::vector<ColliderRec*>& out);  // into `out`, replaced
   // Every collider in `mask` that a box of half extents `half`, turned by `angle` radians about
   // its centre, meets while its centre sweeps from `from` by `translation`; nearest first, one hit
   // per collider, fraction 0 for colliders the box overlaps where it starts.
@@ -168,6 +169,21 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
     Vec2 normal;
     Vec2 relativeVelocity;
   };
+  std::vector<b2Fixture*> pointFixtures_;  // kept between point queries
+  // Bodies moved on request or frozen on an axis during a step; kept between steps.
+  struct Saved {
+    BodyRec* body;
+    b2Vec2 v;
+    float w;
+    b2Vec2 target;
+    float angle;
+  };
+  struct Frozen {
+    BodyRec* body;
+    b2Vec2 p;
+  };
+  std::vector<Saved> moved_;
+  std::vector<Frozen> frozen_;
   using PairKey = std::pair<uint32_t, uint32_t>;
   static PairKey Key(uint32_t a, uint32_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 

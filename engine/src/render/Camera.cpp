@@ -31,11 +31,17 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> out;
+  AllCameras(out);
+  return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : Cameras())
     if (c->GetObject() && c->IsActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return out;
+  // By depth, ties in creation order (an insertion sort: a few cameras, no buffer).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 int Camera::pixelWidth() const {

@@ -21,11 +21,11 @@ std::vector<IRenderLayer*>& Layers() {
 }
 RenderModule* gModule = nullptr;
 
-std::vector<IRenderLayer*> SortedLayers() {
-  std::vector<IRenderLayer*> v = Layers();
-  std::stable_sort(v.begin(), v.end(),
-                   [](IRenderLayer* a, IRenderLayer* b) { return a->Order() < b->Order(); });
-  return v;
+// The layers by order, ties in registration order, into `out`.
+void SortedLayers(std::vector<IRenderLayer*>& out) {
+  out = Layers();
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->Order() < out[j - 1]->Order(); --j) std::swap(out[j], out[j - 1]);
 }
 }  // namespace
 
@@ -65,8 +65,8 @@ void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
     float z;
     unsigned long serial;
   };
-  std::vector<Item> items;
-  items.reserve(Renderer::All().size());
+  thread_local std::vector<Item> items;  // kept between frames
+  items.clear();
   for (Renderer* r : Renderer::All()) {
     if (!r->GetObject() || !r->IsActiveAndEnabled()) continue;
     int layer = r->object().Layer();
@@ -89,12 +89,15 @@ void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
 void RenderModule::RenderFrame() {
   int w = Screen::width(), h = Screen::height();
   if (frame_.Width() != w || frame_.Height() != h) frame_ = Image(w, h);
-  Canvas canvas(frame_);
-  std::vector<Camera*> cameras = Camera::AllCameras();
+  canvas_.Reset(frame_);
+  Canvas& canvas = canvas_;
+  std::vector<Camera*>& cameras = cameras_;
+  Camera::AllCameras(cameras);
   canvas.Clear(cameras.empty() ? Color::Black()
                                : Color{cameras.front()->backgroundColor.r, cameras.front()->backgroundColor.g,
                                        cameras.front()->backgroundColor.b, 1.0f});
-  std::vector<IRenderLayer*> layers = SortedLayers();
+  std::vector<IRenderLayer*>& layers = layers_;
+  SortedLayers(layers);
   auto drawLayers = [&](bool negative) {
     for (IRenderLayer* l : layers) {
       if ((l->Order() < 0) != negative) continue;

@@ -65,6 +65,12 @@ void Renderer::Reflect(TypeBuilder<Renderer>& t) {
 
 std::vector<Vec2> ShapeRenderer::Outline() const {
   std::vector<Vec2> out;
+  Outline(out);
+  return out;
+}
+
+void ShapeRenderer::Outline(std::vector<Vec2>& out) const {
+  out.clear();
   switch (shape) {
     case ShapeKind::Polygon:
       out = points;
@@ -75,7 +81,7 @@ std::vector<Vec2> ShapeRenderer::Outline() const {
       break;
     case ShapeKind::Box: {
       Vec2 h = size * 0.5f;
-      out = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+      out.assign({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
       break;
     }
     case ShapeKind::RoundedBox: {
@@ -88,7 +94,6 @@ std::vector<Vec2> ShapeRenderer::Outline() const {
       break;
     }
   }
-  return out;
 }
 
 void ShapeRenderer::SetColor(Color c) {
@@ -116,7 +121,8 @@ void ShapeRenderer::Draw(Canvas& canvas, const Camera&) {
     }
   }
   if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
-    std::vector<Vec2> outline = Outline();
+    thread_local std::vector<Vec2> outline;  // kept between frames
+    Outline(outline);
     if (outline.size() >= 2) canvas.StrokePolyline(outline, outlineWidth, outlineColor, true);
   }
   canvas.Restore();

@@ -212,7 +212,7 @@ void UiSystem::ProcessPointer(const PointerSample& s) {
 void UiSystem::Draw(Canvas& frame) {
   SetScreenSize(frame.Width(), frame.Height());
   UpdateLayout();
-  std::vector<UIGraphic*> graphics;  // reused for every node
+  std::vector<UIGraphic*>& graphics = drawGraphics_;  // reused for every node and frame
   for (const UiNode& n : nodes_) {
     if (n.alpha <= 0.0f || n.clip.Empty()) continue;
     Object& o = *n.object;

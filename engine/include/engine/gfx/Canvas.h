@@ -69,6 +69,9 @@ class Canvas {
  public:
   // `target` must outlive the canvas. The clip starts as the whole image, the transform as identity.
   explicit Canvas(Image& target);
+  // Starts over on `target` as a new canvas would, keeping the scratch storage, so a canvas kept
+  // from frame to frame draws without allocating.
+  void Reset(Image& target);
 
   Image& Target() { return *target_; }
   int Width() const { return target_->Width(); }

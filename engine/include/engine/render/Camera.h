@@ -37,6 +37,8 @@ class Camera : public Component {
   static Camera* main();
   // Active-and-enabled cameras in drawing order.
   static std::vector<Camera*> AllCameras();
+  // The same into `out` (replacing its contents; no allocation once it is big enough).
+  static void AllCameras(std::vector<Camera*>& out);
 
   int pixelWidth() const;  // the frame's size (Screen)
   int pixelHeight() const;

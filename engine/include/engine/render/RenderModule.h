@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/gfx/Canvas.h"
 #include "engine/gfx/Display.h"
 #include "engine/gfx/Image.h"
 
 namespace engine {
 
 class Camera;
-class Canvas;
+class IRenderLayer;
 
 class RenderModule final : public EngineModule {
  public:
@@ -56,6 +57,9 @@ class RenderModule final : public EngineModule {
   };
   std::unique_ptr<IDisplay> display_;
   Image frame_;
+  Canvas canvas_{frame_};  // kept, with its scratch storage, from frame to frame
+  std::vector<Camera*> cameras_;
+  std::vector<IRenderLayer*> layers_;
   std::vector<Shot> shots_;
   long frames_ = 0;
   bool drawFrames_ = true;

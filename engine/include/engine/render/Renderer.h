@@ -70,6 +70,7 @@ class ShapeRenderer : public Renderer {
   void SetColor(Color c) override;
   // The shape's outline in local space (closed, no repeated end point).
   std::vector<Vec2> Outline() const;
+  void Outline(std::vector<Vec2>& out) const;  // the same into `out`, replacing its contents
 
   static void Reflect(TypeBuilder<ShapeRenderer>& t);
 };

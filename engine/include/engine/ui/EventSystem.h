@@ -196,6 +196,7 @@ class UiSystem {
   mutable std::unordered_map<const Object*, Parts> parts_;
   mutable unsigned long partsGeneration_ = ~0ul;
   std::vector<UICanvas*> allCanvases_, rootCanvases_;
+  std::vector<class UIGraphic*> drawGraphics_;
   unsigned long canvasGeneration_ = ~0ul;
   Vec2 screen_{540, 960};
   std::function<bool(Affine2D&)> worldToPixels_;

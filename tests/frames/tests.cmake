@@ -1,0 +1,7 @@
+# Per-frame heap allocations of the running game, counted by a replacement operator new that only
+# this program has (so the other test programs keep the sanitizers' own allocator checks).
+file(GLOB frames_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(test_frames ${frames_test_srcs})
+target_link_libraries(test_frames PRIVATE skyhook_game GTest::gtest GTest::gtest_main)
+target_compile_definitions(test_frames PRIVATE SKYHOOK_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+skyhook_register_gtests(test_frames)
