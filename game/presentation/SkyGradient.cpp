@@ -51,6 +51,10 @@ void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera& camera) {
   canvas.Restore();
 }
 
+uint64_t SkyGradient::RetainKey() const {
+  return engine::DrawKey().Add('G').Add(LocalToWorld()).Add(size).Add(color).Value();
+}
+
 void SkyGradient::Reflect(engine::TypeBuilder<SkyGradient>& t) {
   t.Base<engine::Renderer>().Field("size", &SkyGradient::size).Field("color", &SkyGradient::color);
 }

@@ -20,6 +20,7 @@ class SkyGradient : public engine::Renderer {
   static constexpr float kMinRowPixels = 2;
 
   void Draw(engine::Canvas& canvas, const engine::Camera& camera) override;
+  uint64_t RetainKey() const override;
   engine::Color GetColor() const override { return color; }
   void SetColor(engine::Color c) override { color = c; }
   static void Reflect(engine::TypeBuilder<SkyGradient>& t);

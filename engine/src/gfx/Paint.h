@@ -1,6 +1,7 @@
 #pragma once
 // Pixel blending and picture sampling shared by the canvas drawing code (internal).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -45,6 +46,38 @@ inline void BlendPremul(uint32_t& px, uint32_t pr, uint32_t pg, uint32_t pb, uin
   px = std::min(r, 255u) | (std::min(g, 255u) << 8) | (std::min(b, 255u) << 16) | (a << 24);
 }
 
+// Source over of one premultiplied colour (pr, pg, pb, pa with 0 < pa < 255) onto `n` opaque pixels:
+// each channel becomes p + Div255(d * (255 - pa)), exactly what BlendPremul computes for an opaque
+// pixel, worked on four pixels at a time in 16-bit lanes (the compiler's vector types). Returns how
+// many pixels it did: it stops at the first group of four holding a pixel that is not opaque.
+static_assert(std::endian::native == std::endian::little, "pixels are packed as r, g, b, a bytes");
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+inline int BlendOpaqueGroups(uint32_t* px, int n, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t pa) {
+  const uint16_t ia = static_cast<uint16_t>(255 - pa);
+  const U16x8 add = {static_cast<uint16_t>(pr), static_cast<uint16_t>(pg), static_cast<uint16_t>(pb),
+                     static_cast<uint16_t>(pa), static_cast<uint16_t>(pr), static_cast<uint16_t>(pg),
+                     static_cast<uint16_t>(pb), static_cast<uint16_t>(pa)};
+  const U16x8 mul = {ia, ia, ia, ia, ia, ia, ia, ia};
+  auto half = [&](U8x8 d) {
+    U16x8 x = __builtin_convertvector(d, U16x8) * mul + 128;
+    return __builtin_convertvector(((x + (x >> 8)) >> 8) + add, U8x8);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    if ((px[i] & px[i + 1] & px[i + 2] & px[i + 3]) < 0xFF000000u) break;
+    U8x16 d;
+    __builtin_memcpy(&d, px + i, 16);
+    const U8x8 lo = __builtin_shufflevector(d, d, 0, 1, 2, 3, 4, 5, 6, 7);
+    const U8x8 hi = __builtin_shufflevector(d, d, 8, 9, 10, 11, 12, 13, 14, 15);
+    const U8x16 out =
+        __builtin_shufflevector(half(lo), half(hi), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __builtin_memcpy(px + i, &out, 16);
+  }
+  return i;
+}
+
 // Premultiplied colour, channels 0..255, each <= a.
 struct PremulColor {
   uint32_t r = 0, g = 0, b = 0, a = 0;
@@ -63,11 +96,17 @@ struct SolidSource {
       return;
     }
     const uint32_t pr = Div255(r * ca), pg = Div255(g * ca), pb = Div255(b * ca);
-    for (int i = 0; i < n; ++i) {
-      if ((px[i] >> 24) == 255) {
-        BlendPremul(px[i], pr, pg, pb, ca);
-      } else {
-        Blend(px[i], coverage);
+    int i = 0;
+    while (i < n) {
+      // Opaque stretches four pixels at a time; the rest (and translucent targets) one by one.
+      i += BlendOpaqueGroups(px + i, n - i, pr, pg, pb, ca);
+      const int stop = std::min(n, i + 4);
+      for (; i < stop; ++i) {
+        if ((px[i] >> 24) == 255) {
+          BlendPremul(px[i], pr, pg, pb, ca);
+        } else {
+          Blend(px[i], coverage);
+        }
       }
     }
   }

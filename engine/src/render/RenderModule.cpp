@@ -58,14 +58,17 @@ void RenderModule::ScheduleScreenshot(float atSeconds, std::filesystem::path pat
   std::stable_sort(shots_.begin(), shots_.end(), [](const Shot& a, const Shot& b) { return a.at < b.at; });
 }
 
-void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
+namespace {
+// The camera's renderers in drawing order, into a list kept between frames.
+const std::vector<Renderer*>& DrawList(const Camera& camera) {
   struct Item {
     Renderer* r;
     int order;
     float z;
     unsigned long serial;
   };
-  thread_local std::vector<Item> items;  // kept between frames
+  thread_local std::vector<Item> items;
+  thread_local std::vector<Renderer*> out;
   items.clear();
   for (Renderer* r : Renderer::All()) {
     if (!r->GetObject() || !r->IsActiveAndEnabled()) continue;
@@ -78,12 +81,77 @@ void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
     if (a.z != b.z) return a.z > b.z;  // farther first
     return a.serial < b.serial;
   });
+  out.clear();
+  for (const Item& it : items) out.push_back(it.r);
+  return out;
+}
+
+bool SameView(const Affine2D& a, const Affine2D& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+}  // namespace
+
+void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
+  const std::vector<Renderer*>& list = DrawList(camera);
   canvas.Save();
   canvas.SetTransform(camera.WorldToPixels());
-  for (const Item& it : items) {
-    CallGuarded(HookSite(it.r, "Draw"), [&] { it.r->Draw(canvas, camera); });
+  for (Renderer* r : list) CallGuarded(HookSite(r, "Draw"), [&] { r->Draw(canvas, camera); });
+  canvas.Restore();
+}
+
+void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t clearPixel) {
+  const std::vector<Renderer*>& list = DrawList(camera);
+  const Affine2D view = camera.WorldToPixels();
+  // The leading renderers that can say what they paint, and how many of them paint what they
+  // painted last frame.
+  keys_.clear();
+  for (Renderer* r : list) {
+    const uint64_t key = r->RetainKey();
+    if (key == 0) break;
+    keys_.push_back({r, key});
+  }
+  size_t stable = 0;
+  const bool sameCamera = SameView(view, lastView_) && clearPixel == lastClear_;
+  if (sameCamera)
+    while (stable < keys_.size() && stable < lastKeys_.size() && keys_[stable] == lastKeys_[stable]) ++stable;
+  Image& frame = canvas.Target();
+  const bool reuse = retainedCount_ > 0 && retainedCount_ <= stable && SameView(view, retainedView_) &&
+                     clearPixel == retainedClear_ && retained_.Width() == frame.Width() &&
+                     retained_.Height() == frame.Height();
+  size_t start = 0, snapshotAt = 0;
+  if (reuse) {
+    std::copy_n(retained_.Pixels(), static_cast<size_t>(frame.Width()) * frame.Height(), frame.Pixels());
+    start = retainedCount_;
+  } else {
+    // Kept again only once a run of renderers has stayed the same for two frames: a backdrop that
+    // moves every frame is not copied for nothing.
+    retainedCount_ = 0;
+    snapshotAt = stable;
+    std::fill_n(frame.Pixels(), static_cast<size_t>(frame.Width()) * frame.Height(), clearPixel);
+  }
+  retainedUsed_ = start;
+  canvas.Save();
+  canvas.SetTransform(view);
+  for (size_t i = start; i < list.size(); ++i) {
+    if (i == snapshotAt && snapshotAt > 0) {
+      retained_ = frame;  // same size after the first time: no allocation
+      retainedCount_ = snapshotAt;
+      retainedView_ = view;
+      retainedClear_ = clearPixel;
+    }
+    Renderer* r = list[i];
+    CallGuarded(HookSite(r, "Draw"), [&] { r->Draw(canvas, camera); });
+  }
+  if (snapshotAt > 0 && snapshotAt == list.size()) {
+    retained_ = frame;
+    retainedCount_ = snapshotAt;
+    retainedView_ = view;
+    retainedClear_ = clearPixel;
   }
   canvas.Restore();
+  keys_.swap(lastKeys_);
+  lastView_ = view;
+  lastClear_ = clearPixel;
 }
 
 void RenderModule::RenderFrame() {
@@ -93,11 +161,18 @@ void RenderModule::RenderFrame() {
   Canvas& canvas = canvas_;
   std::vector<Camera*>& cameras = cameras_;
   Camera::AllCameras(cameras);
-  canvas.Clear(cameras.empty() ? Color::Black()
-                               : Color{cameras.front()->backgroundColor.r, cameras.front()->backgroundColor.g,
-                                       cameras.front()->backgroundColor.b, 1.0f});
+  const Color clear = cameras.empty()
+                          ? Color::Black()
+                          : Color{cameras.front()->backgroundColor.r, cameras.front()->backgroundColor.g,
+                                  cameras.front()->backgroundColor.b, 1.0f};
   std::vector<IRenderLayer*>& layers = layers_;
   SortedLayers(layers);
+  const bool underLayers =
+      std::any_of(layers.begin(), layers.end(), [](IRenderLayer* l) { return l->Order() < 0; });
+  const bool retain = retain_ && !cameras.empty() && !underLayers;
+  // With the retained backdrop the first camera lays down the whole frame itself.
+  if (!retain) canvas.Clear(clear);
+  retainedUsed_ = 0;
   auto drawLayers = [&](bool negative) {
     for (IRenderLayer* l : layers) {
       if ((l->Order() < 0) != negative) continue;
@@ -109,7 +184,12 @@ void RenderModule::RenderFrame() {
     }
   };
   drawLayers(true);
-  for (Camera* cam : cameras) DrawCamera(canvas, *cam);
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    if (i == 0 && retain)
+      DrawRetained(canvas, *cameras[0], Image::Pack(Rgba8::From(clear)));
+    else
+      DrawCamera(canvas, *cameras[i]);
+  }
   drawLayers(false);
   ++frames_;
 }

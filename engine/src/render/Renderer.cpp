@@ -128,6 +128,12 @@ void ShapeRenderer::Draw(Canvas& canvas, const Camera&) {
   canvas.Restore();
 }
 
+uint64_t ShapeRenderer::RetainKey() const {
+  DrawKey k;
+  k.Add('S').Add(LocalToWorld()).Add(shape).Add(points).Add(size).Add(radius).Add(filled);
+  return k.Add(fillColor).Add(outlineColor).Add(outlineWidth).Value();
+}
+
 void ShapeRenderer::Reflect(TypeBuilder<ShapeRenderer>& t) {
   t.Base<Renderer>()
       .Field("shape", &ShapeRenderer::shape)
@@ -175,6 +181,12 @@ void SpriteRenderer::Draw(Canvas& canvas, const Camera&) {
   canvas.Concat(LocalToWorld());
   canvas.DrawImage(img, Rect(-s.x * 0.5f, -s.y * 0.5f, s.x, s.y), style);
   canvas.Restore();
+}
+
+uint64_t SpriteRenderer::RetainKey() const {
+  DrawKey k;
+  k.Add('P').Add(LocalToWorld()).Add(sprite).Add(size).Add(pixelsPerUnit).Add(color).Add(flipX).Add(flipY);
+  return k.Add(drawMode).Add(tileOffset).Value();
 }
 
 void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {

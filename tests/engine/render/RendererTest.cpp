@@ -393,5 +393,34 @@ TEST_F(Renderers, WithoutDrawingOnlyTheFramesWithAScreenshotDueAreDrawn) {
   EXPECT_EQ(shot.Get(50 + 10 * -1, 100), kRed);
 }
 
+TEST_F(Renderers, TheRetainedBackdropGivesTheSamePixelsAsDrawingEverything) {
+  Camera* cam = AddCamera();
+  auto* backdrop = Box(Add<ShapeRenderer>("backdrop"), {8, 8}, kGreen);
+  backdrop->sortingOrder = -5;
+  auto* hill = Box(Add<ShapeRenderer>("hill", {2, -3}), {6, 3}, Rgba8{200, 120, 40, 160});
+  hill->sortingOrder = -4;
+  auto* mover = Box(Add<ShapeRenderer>("mover", {-4, 0}), {2, 2}, kRed);
+  auto* over = Box(Add<ShapeRenderer>("over", {0, 5}), {3, 1}, Rgba8{255, 255, 255, 128});
+  over->sortingOrder = 3;
+  size_t mostRetained = 0;
+  for (int i = 0; i < 14; ++i) {
+    mover->transform().SetPosition({-4.0f + i * 0.6f, 0});
+    if (i == 6) backdrop->fillColor = Rgba8{20, 90, 200, 255}.ToColor();
+    if (i == 9) cam->transform().SetPosition({0.5f, 0});
+    if (i == 11) backdrop->SetEnabled(false);
+    Frames();
+    const Image retained = render_->LastFrame();
+    mostRetained = std::max(mostRetained, render_->RetainedLastFrame());
+    render_->SetRetainBackdrop(false);
+    render_->RenderFrame();
+    render_->SetRetainBackdrop(true);
+    ASSERT_TRUE(retained.Pixels() != nullptr);
+    int differ = 0;
+    for (int p = 0; p < 100 * 200; ++p) differ += retained.Pixels()[p] != render_->LastFrame().Pixels()[p];
+    EXPECT_EQ(differ, 0) << "frame " << i;
+  }
+  EXPECT_EQ(mostRetained, 2u) << "the backdrop and the hill were taken from the retained picture";
+}
+
 }  // namespace
 }  // namespace rendertest

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Display.h"
+#include "engine/gfx/Geometry.h"
 #include "engine/gfx/Image.h"
 
 namespace engine {
@@ -50,6 +51,14 @@ class RenderModule final : public EngineModule {
   // Draws one camera's renderers into `canvas` (transform and clip are restored afterwards).
   static void DrawCamera(Canvas& canvas, const Camera& camera);
 
+  // The retained backdrop (default on): when nothing is drawn under the first camera, the leading
+  // renderers of its list whose fingerprints (Renderer::RetainKey) and camera stay the same from one
+  // frame to the next are kept as a picture, copied in instead of clearing and drawing them again.
+  // The pixels are the same either way; tests and benchmarks turn it off to compare.
+  void SetRetainBackdrop(bool retain) { retain_ = retain; }
+  // How many renderers the last frame took from the retained picture (0: none).
+  size_t RetainedLastFrame() const { return retainedUsed_; }
+
  private:
   struct Shot {
     float at;
@@ -60,6 +69,24 @@ class RenderModule final : public EngineModule {
   Canvas canvas_{frame_};  // kept, with its scratch storage, from frame to frame
   std::vector<Camera*> cameras_;
   std::vector<IRenderLayer*> layers_;
+
+  // Draws the first camera's renderers over a frame that holds nothing yet (not even the clear),
+  // taking what it can from the retained picture.
+  void DrawRetained(Canvas& canvas, const Camera& camera, uint32_t clearPixel);
+  struct Keyed {
+    const void* renderer;
+    uint64_t key;
+    bool operator==(const Keyed&) const = default;
+  };
+  bool retain_ = true;
+  std::vector<Keyed> keys_, lastKeys_;  // the leading retainable renderers, this and last frame
+  Affine2D lastView_;
+  uint32_t lastClear_ = 0;
+  Image retained_;            // the frame after the first retainedCount_ renderers
+  size_t retainedCount_ = 0;  // 0: nothing retained
+  Affine2D retainedView_;     // the camera and clear it was drawn with
+  uint32_t retainedClear_ = 0;
+  size_t retainedUsed_ = 0;
   std::vector<Shot> shots_;
   long frames_ = 0;
   bool drawFrames_ = true;

@@ -8,8 +8,10 @@
 // colour tweens reach it; what "its colour" means is stated on each type.
 //
 // Other modules may add renderers by deriving from Renderer and implementing Draw.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -25,6 +27,31 @@ class Camera;
 class Font;
 class Image;
 
+// FNV-1a over the bytes of what a renderer paints (see Renderer::RetainKey).
+struct DrawKey {
+  uint64_t hash = 1469598103934665603ull;
+  DrawKey& Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    return *this;
+  }
+  template <class T>
+  DrawKey& Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return Bytes(&value, sizeof value);
+  }
+  template <class T>
+  DrawKey& Add(const std::vector<T>& values) {
+    Add(values.size());
+    return Bytes(values.data(), values.size() * sizeof(T));
+  }
+  DrawKey& Add(const std::string& text) {
+    Add(text.size());
+    return Bytes(text.data(), text.size());
+  }
+  uint64_t Value() const { return hash ? hash : 1; }  // never 0
+};
+
 class Renderer : public Component, public IColorTarget {
  public:
   Renderer();
@@ -35,6 +62,13 @@ class Renderer : public Component, public IColorTarget {
   // Draws in world units: the canvas's transform maps world to frame pixels for `camera` (and must
   // be left as found). Called from the render phase only.
   virtual void Draw(Canvas& canvas, const Camera& camera) = 0;
+
+  // A fingerprint of everything Draw paints, for renderers whose drawing depends only on their own
+  // fields and world transform (not on time, other objects, or the camera beyond its transform); 0,
+  // the default, when it cannot say. The render module keeps the frame's first renderers as a
+  // retained picture while their fingerprints and the camera stay the same, and draws them again
+  // only when one of them changes, so a fingerprint must change whenever the pixels would.
+  virtual uint64_t RetainKey() const { return 0; }
 
   // Local -> world through the object's chain (exact, including non-uniform scales under rotations).
   Affine2D LocalToWorld() const;
@@ -66,6 +100,7 @@ class ShapeRenderer : public Renderer {
   float outlineWidth = 0.0f;  // world units before the object's scale; 0 = no outline
 
   void Draw(Canvas& canvas, const Camera& camera) override;
+  uint64_t RetainKey() const override;
   Color GetColor() const override { return fillColor; }
   void SetColor(Color c) override;
   // The shape's outline in local space (closed, no repeated end point).
@@ -94,6 +129,7 @@ class SpriteRenderer : public Renderer {
   float tileOffset = 0.0f;
 
   void Draw(Canvas& canvas, const Camera& camera) override;
+  uint64_t RetainKey() const override;
   Color GetColor() const override { return color; }
   void SetColor(Color c) override { color = c; }
   // The picture (loaded on first use; an empty image when the path is empty or unreadable).
