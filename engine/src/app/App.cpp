@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -191,6 +192,7 @@ void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const A
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  const auto startedAt = std::chrono::steady_clock::now();
   std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -244,6 +246,11 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       const auto workEnd = Clock::now();
       previousLoaded = engine.ActiveScene() != scene;
       stats.AddWork(std::chrono::duration<double>(workEnd - frameStart).count(), previousLoaded);
+      if (first) {
+        const double ms = std::chrono::duration<double, std::milli>(workEnd - startedAt).count();
+        LogInfo("first frame " + std::string(windowed ? "shown" : "done") + " " +
+                std::to_string(std::lround(ms)) + " ms after start");
+      }
       first = false;
       if (options.quitAfter && Time::time() >= *options.quitAfter - 1e-4f) break;
       const int fps = Application::targetFrameRate();

@@ -10,8 +10,17 @@
 namespace engine {
 
 AudioModule::AudioModule(bool headless, int sampleRate)
-    : mixer_(sampleRate), device_(OpenAudioDevice(mixer_, headless)) {
+    : mixer_(sampleRate),
+      device_(headless ? OpenAudioDevice(mixer_, true) : CreateNullAudioDevice()),
+      openPending_(!headless) {
   RegisterAudioTypes();  // scene data can name AudioSource however the module was built
+}
+
+void AudioModule::OpenDeviceNow() {
+  if (!openPending_) return;
+  openPending_ = false;
+  device_ = OpenAudioDevice(mixer_, false);
+  if (mixer_.PauseAll()) device_->SetPaused(true);
 }
 
 AudioModule::~AudioModule() {
@@ -46,6 +55,9 @@ void AudioModule::SetPauseAll(bool paused) {
 }
 
 void AudioModule::OnFrameBegin(float realDelta) {
+  // The output device opens at the start of the second frame, so opening it (which can take a
+  // while) does not hold back the first picture; sounds started before then play from there on.
+  if (openPending_ && ++framesBegun_ >= 2) OpenDeviceNow();
   const float dt = Time::deltaTime();
   const float scale = Time::timeScale();
   // The device's playback speed is the time scale; a long stall (capped game delta) does not change it.

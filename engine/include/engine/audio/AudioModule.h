@@ -22,8 +22,10 @@ class AudioSource;
 
 class AudioModule final : public EngineModule {
  public:
-  // Registers the audio component types and opens the device (the null one when headless).
+  // Registers the audio component types. Headless it runs on the null device; otherwise the real
+  // device opens at the start of the second frame (off the start-up path), or at OpenDeviceNow.
   explicit AudioModule(bool headless, int sampleRate = AudioMixer::kDefaultSampleRate);
+  void OpenDeviceNow();
   ~AudioModule() override;
 
   // The live module of the current engine, or null.
@@ -59,6 +61,8 @@ class AudioModule final : public EngineModule {
   std::unique_ptr<IAudioDevice> device_;
   std::map<std::string, AudioClipPtr, std::less<>> clips_;
   std::vector<AudioSource*> sources_;
+  bool openPending_ = false;
+  int framesBegun_ = 0;
 };
 
 // Registers AudioSource for scene data (safe to call more than once).
