@@ -89,6 +89,9 @@ const std::vector<Renderer*>& DrawList(const Camera& camera) {
 bool SameView(const Affine2D& a, const Affine2D& b) {
   return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
 }
+bool SameColor(const Color& a, const Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 }  // namespace
 
 void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
@@ -102,6 +105,7 @@ void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
 void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t clearPixel) {
   const std::vector<Renderer*>& list = DrawList(camera);
   const Affine2D view = camera.WorldToPixels();
+  const Color background = camera.backgroundColor;  // a renderer may blend towards it
   // The leading renderers that can say what they paint, and how many of them paint what they
   // painted last frame.
   keys_.clear();
@@ -111,13 +115,14 @@ void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t c
     keys_.push_back({r, key});
   }
   size_t stable = 0;
-  const bool sameCamera = SameView(view, lastView_) && clearPixel == lastClear_;
+  const bool sameCamera =
+      SameView(view, lastView_) && clearPixel == lastClear_ && SameColor(background, lastBackground_);
   if (sameCamera)
     while (stable < keys_.size() && stable < lastKeys_.size() && keys_[stable] == lastKeys_[stable]) ++stable;
   Image& frame = canvas.Target();
   const bool reuse = retainedCount_ > 0 && retainedCount_ <= stable && SameView(view, retainedView_) &&
-                     clearPixel == retainedClear_ && retained_.Width() == frame.Width() &&
-                     retained_.Height() == frame.Height();
+                     clearPixel == retainedClear_ && SameColor(background, retainedBackground_) &&
+                     retained_.Width() == frame.Width() && retained_.Height() == frame.Height();
   size_t start = 0, snapshotAt = 0;
   if (reuse) {
     std::copy_n(retained_.Pixels(), static_cast<size_t>(frame.Width()) * frame.Height(), frame.Pixels());
@@ -138,6 +143,7 @@ void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t c
       retainedCount_ = snapshotAt;
       retainedView_ = view;
       retainedClear_ = clearPixel;
+      retainedBackground_ = background;
     }
     Renderer* r = list[i];
     CallGuarded(HookSite(r, "Draw"), [&] { r->Draw(canvas, camera); });
@@ -147,11 +153,13 @@ void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t c
     retainedCount_ = snapshotAt;
     retainedView_ = view;
     retainedClear_ = clearPixel;
+    retainedBackground_ = background;
   }
   canvas.Restore();
   keys_.swap(lastKeys_);
   lastView_ = view;
   lastClear_ = clearPixel;
+  lastBackground_ = background;
 }
 
 void RenderModule::RenderFrame() {

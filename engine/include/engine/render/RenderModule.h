@@ -82,10 +82,12 @@ class RenderModule final : public EngineModule {
   std::vector<Keyed> keys_, lastKeys_;  // the leading retainable renderers, this and last frame
   Affine2D lastView_;
   uint32_t lastClear_ = 0;
+  Color lastBackground_;
   Image retained_;            // the frame after the first retainedCount_ renderers
   size_t retainedCount_ = 0;  // 0: nothing retained
   Affine2D retainedView_;     // the camera and clear it was drawn with
   uint32_t retainedClear_ = 0;
+  Color retainedBackground_;
   size_t retainedUsed_ = 0;
   std::vector<Shot> shots_;
   long frames_ = 0;

@@ -64,7 +64,8 @@ class Renderer : public Component, public IColorTarget {
   virtual void Draw(Canvas& canvas, const Camera& camera) = 0;
 
   // A fingerprint of everything Draw paints, for renderers whose drawing depends only on their own
-  // fields and world transform (not on time, other objects, or the camera beyond its transform); 0,
+  // fields and world transform (not on time, other objects, or the camera beyond its transform and
+  // background colour); 0,
   // the default, when it cannot say. The render module keeps the frame's first renderers as a
   // retained picture while their fingerprints and the camera stay the same, and draws them again
   // only when one of them changes, so a fingerprint must change whenever the pixels would.
