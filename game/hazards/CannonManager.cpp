@@ -1,7 +1,7 @@
 #include "game/hazards/CannonManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Assets.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/audio/SoundManager.h"
@@ -21,18 +21,22 @@ engine::Routine CannonManager::SetFire() {
   checkFire = false;
 }
 
+void CannonManager::OnStart() {
+  // Warm the pool up with the balls a cannon has in the air at once (one per cool-down over a
+  // ball's lifetime), so shots take parked copies instead of building new ones.
+  if (engine::ObjectPool* pool = engine::ObjectPool::Get())
+    if (!cannonBallTemplate.empty()) pool->CreatePool(cannonBallTemplate, kWarmBalls);
+}
+
 engine::Object* CannonManager::SpawnBall(engine::Vec2 at) {
-  auto t = engine::Assets::LoadTemplate(cannonBallTemplate);
-  if (!t) {
-    engine::LogError("CannonManager: no ball template '" + cannonBallTemplate + "' on '" + object().Path() +
-                     "'");
+  engine::Object* ball = engine::ObjectPool::SpawnOrInstantiate(cannonBallTemplate, object().Parent());
+  if (!ball) {
+    engine::LogError("CannonManager: no ball from template '" + cannonBallTemplate + "' on '" +
+                     object().Path() + "'");
     return nullptr;
   }
-  engine::Object* ball = engine::Assets::Instantiate(t, object().Parent());
-  if (ball) {
-    ball->transform.SetPosition(at);
-    ball->transform.SetRotation(0.0f);
-  }
+  ball->transform.SetPosition(at);
+  ball->transform.SetRotation(0.0f);
   return ball;
 }
 

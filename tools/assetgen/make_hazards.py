@@ -288,6 +288,7 @@ def cannon():
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 3, "gravityScale": 0.35},
         {"type": "CircleCollider2D", "radius": 0.2, "bounciness": 0.2},
         {"type": "Fail"},
+        {"type": "CannonBall", "lifetime": 4, "dropLimit": 25},
         shape("Circle", "#2b2d42", 22, radius=0.2),
     ], [obj("Shine", (-0.06, 0.06), [shape("Circle", "#6c7789", 23, radius=0.06)])], tag="Bullet", layer=1))
 

@@ -4,6 +4,7 @@
 
 #include "HazardFixture.h"
 #include "engine/core/Assets.h"
+#include "engine/core/ObjectPool.h"
 #include "game/hazards/Bomb.h"
 #include "game/hazards/CannonManager.h"
 #include "game/hazards/ExplosionForce.h"
@@ -84,6 +85,63 @@ TEST_F(HazardTest, CannonFiresOncePerHalfSecondAtTheAimedVelocity) {
   EXPECT_FALSE(rig.manager->checkFire);
   rig.manager->OnTriggerEnter(*head);
   EXPECT_EQ(Balls(), 2);
+}
+
+// With the pool module: a ball goes back to the pool after its flight, a reused ball starts at
+// rest (the shot's velocity is the aim's alone), and after warm-up 100 shots build nothing new.
+TEST_F(HazardTest, CannonBallsComeFromThePoolAndReturnToIt) {
+  eng->AddModule(std::make_unique<engine::ObjectPool>());
+  CannonRig rig = MakeCannon({2, 1});
+  Frames(1);
+  auto* pool = engine::ObjectPool::Get();
+  const auto warm = pool->GetStats("Shared/CannonBall");
+  EXPECT_EQ(warm.created, game::CannonManager::kWarmBalls);
+  EXPECT_EQ(warm.parked, game::CannonManager::kWarmBalls);
+  Object* core = Make("Head", {0, 10});
+  core->tag = "Player";
+  Body(core, engine::RigidbodyType2D::Kinematic);
+  auto* c = Circle(core, 0.2f);
+  auto shoot = [&] {
+    rig.manager->OnTriggerEnter(*c);
+    Seconds(game::CannonManager::kCoolDown + 0.04f);
+  };
+  shoot();
+  Object* first = nullptr;
+  for (auto* b : engine::FindObjectsOfType<engine::Rigidbody2D>())
+    if (b->GetObject()->name == "bullet") first = b->GetObject();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(pool->IsPooled(first));
+  Seconds(4.0f);
+  EXPECT_EQ(Balls(), 0) << "every ball returned after its lifetime";
+  EXPECT_EQ(pool->GetStats("Shared/CannonBall").spawned, 0);
+  for (int i = 0; i < 20; ++i) shoot();  // warm-up: the balls in the air at once
+  const int built = pool->GetStats("Shared/CannonBall").created;
+  EXPECT_LE(built, game::CannonManager::kWarmBalls + 1);
+  for (int i = 0; i < 100; ++i) shoot();
+  EXPECT_EQ(pool->GetStats("Shared/CannonBall").created, built) << "no new ball after warm-up";
+  Seconds(4.0f);
+  rig.manager->OnTriggerEnter(*c);
+  Frames(1);
+  for (auto* b : engine::FindObjectsOfType<engine::Rigidbody2D>())
+    if (b->GetObject()->name == "bullet") {
+      EXPECT_NEAR(b->Velocity().x, 20.0f, 1e-3f) << "a reused ball keeps none of its old motion";
+    }
+}
+
+// A ball that falls out of the level goes back before its lifetime is up.
+TEST_F(HazardTest, CannonBallReturnsWhenItFallsOutOfTheLevel) {
+  eng->AddModule(std::make_unique<engine::ObjectPool>());
+  CannonRig rig = MakeCannon({0, -3});
+  Frames(1);
+  Object* core = Make("Head", {0, 10});
+  core->tag = "Player";
+  Body(core, engine::RigidbodyType2D::Kinematic);
+  rig.manager->OnTriggerEnter(*Circle(core, 0.2f));
+  Frames(1);
+  EXPECT_EQ(Balls(), 1);
+  Seconds(1.0f);  // 30 u/s down: 25 units in well under a second
+  EXPECT_EQ(Balls(), 0);
+  EXPECT_EQ(engine::ObjectPool::Get()->GetStats("Shared/CannonBall").parked, game::CannonManager::kWarmBalls);
 }
 
 // Bodies around an explosion: pushed outward by distance, never pulled in from beyond the radius,
