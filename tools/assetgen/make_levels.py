@@ -669,8 +669,34 @@ def level_25():
           decor=dress(left, [-5.0, -3.2], 47))
 
 
+CRUSH26 = 0.7
+WALL26 = 0.0
+BALL26 = (0.4, 60, 5.4)
+
+
+def level_26():
+    # Behind and below the start: a crusher closes a pit on the left, and a wrecking ball swings
+    # across the way over from a beam under the sky.
+    right = [(-0.6, -1.0), (5.5, -1.0)]
+    left = [(-5.5, -1.0), (-4.6, -1.0)]
+    pit = [(-4.6, -5.0), (-0.6, -5.0)]
+    wall_l = [(-4.6, -5.1), (-4.6, WALL26), (-4.0, WALL26), (-4.0, -5.1)]
+    wall_r = [(-1.2, -5.1), (-1.2, WALL26), (-0.6, WALL26), (-0.6, -5.1)]
+    gx = -2.6
+    level(26, player=(3.8, -1.0), goal=(gx, -5.0),
+          solution=[(2.8, 2.0), (1.6, 2.6), (0.2, 2.8), (-1.4, 2.8), (gx, 2.2), (gx, -2.2)],
+          terrain=[block("Right", right), block("Left", left), block("Pit", pit), rock_wall("WallL", wall_l),
+                   rock_wall("WallR", wall_r)],
+          hazards=[place("Crusher", "Crusher", gx, 6.6, overrides={"Stop": {"position": [0, -8.2]},
+                                                                   "Block": comp("Movement", speed=CRUSH26)}),
+                   place("WreckingBall", "WreckingBall", BALL26[0], BALL26[2], rotation=BALL26[1]),
+                   spikes("EdgeSpikes", 1.0, -1.0, 2.4), spikes("WallSpikes", -0.9, WALL26, 0.6)],
+          decor=dress(right, [4.9, 2.6, -0.1], 48) + dress(left, [-5.0], 49))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
-          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25]
+          level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
+          level_26]
 
 if __name__ == "__main__":
     for make in LEVELS:
