@@ -694,9 +694,33 @@ def level_26():
           decor=dress(right, [4.9, 2.6, -0.1], 48) + dress(left, [-5.0], 49))
 
 
+AXE27 = (-0.4, -30, 60, 1.0)
+
+
+def level_27():
+    # Above the start: the goal waits on a plateau under an umbrella that bounces the character off
+    # once; the way up passes under an axe swinging from a roof.
+    ground = [(-5.5, -5.0), (0.2, -5.0)]
+    plateau = [(0.8, -0.4), (5.5, -0.4)]
+    cliff = [(0.2, WORLD_BOTTOM), (0.2, -0.4), (0.8, -0.4), (0.8, WORLD_BOTTOM)]
+    roof = [(-5.6, 6.0), (0.6, 6.0), (0.6, 6.7), (-5.6, 6.7)]
+    gx = 3.1
+    px, rot, spd, cor = AXE27
+    level(27, player=(-3.8, -5.0), goal=(gx, -0.4),
+          solution=[(-3.0, 0.4), (-1.8, 3.4), (0.0, 4.2), (1.8, 4.4), (gx, 4.4), (gx, 1.6)],
+          terrain=[block("Ground", ground), block("Plateau", plateau),
+                   rock_wall("Cliff", cliff), rock_wall("Roof", roof)],
+          hazards=[place("Axe", "Axe", px, 6.0, rotation=rot,
+                         overrides={"": comp("RotatePingpong", corner=cor, rotationSpeed=spd)}),
+                   place("Umbrella", "Umbrella", gx, 2.2),
+                   spikes("CliffSpikes", 0.2, -2.8, 4.6, rotation=90), spikes("RoofSpikes", -2.5, 6.0, 6.2, rotation=180),
+                   saw("Saw", -1.4, -1.6, 1.3, 300)],
+          decor=dress(ground, [-4.9, -2.4, -0.4], 50) + dress(plateau, [1.4, 5.0], 51))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
-          level_26]
+          level_26, level_27]
 
 if __name__ == "__main__":
     for make in LEVELS:
