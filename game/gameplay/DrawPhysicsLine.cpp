@@ -4,6 +4,7 @@
 #include "engine/core/Assets.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/RepositoryController.h"
 #include "game/gameplay/GamePlayController.h"
@@ -47,8 +48,9 @@ void DrawPhysicsLine::Draw() {
     warnedNoCamera_ = true;
     return;
   }
-  // Press.
-  if (engine::Input::GetPointerDown() && CheckValidDrawing() && !isNotDrawnIn) {
+  // Press. A press that lands on the interface (a button, or the screen cover while it catches
+  // input) belongs to the interface and never starts a stroke.
+  if (engine::Input::GetPointerDown() && !engine::IsPointerOverUI() && CheckValidDrawing() && !isNotDrawnIn) {
     isDrawing = true;
     const int before = countDraw++;
     if (before == 0) {

@@ -1,8 +1,13 @@
 #include "game/gameplay/GamePlayController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "game/app/LevelController.h"
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
@@ -14,6 +19,7 @@
 #include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/persistence/DataController.h"
+#include "game/presentation/CameraController.h"
 #include "game/services/AnalyticsController.h"
 
 namespace game {
@@ -98,6 +104,7 @@ void GamePlayController::SetMove() {
 }
 
 void GamePlayController::ResetAnchor() {
+  pathEnded_ = false;
   MoveOnLine* a = Anchor();
   if (a) a->isMoving = false;
   if (PlayerController* p = Player()) {
@@ -153,6 +160,75 @@ void GamePlayController::Fail() {
   }
   StartRoutine(PlayLoseClip());
   if (drawer) drawer->isEnded = true;
+}
+
+void GamePlayController::PathEnded() {
+  pathEnded_ = true;
+  sincePathEnd_ = 0;
+  atRestFor_ = 0;
+}
+
+void GamePlayController::OnFixedUpdate() {
+  if (!pathEnded_) return;
+  DrawPhysicsLine* drawer = DrawPhysicsLine::instance.Get();
+  PlayerController* p = Player();
+  if ((drawer && (drawer->isEnded || drawer->isBirdBack || drawer->countDraw == 0)) || (p && p->isBack)) {
+    // Ended by a trigger, or on its way back to the start for a new stroke.
+    pathEnded_ = false;
+    return;
+  }
+  const char* reason = nullptr;
+  if (!AttemptStranded(reason)) return;
+  pathEnded_ = false;
+  engine::LogInfo(std::string("level attempt ends as a loss: ") + reason);
+  Fail();
+}
+
+bool GamePlayController::AttemptStranded(const char*& reason) {
+  const float dt = engine::Time::fixedDeltaTime();
+  sincePathEnd_ += dt;
+  if (sincePathEnd_ >= kMaxSecondsAfterPath) {
+    reason = "still running 15 s after the path ended";
+    return true;
+  }
+  PlayerController* p = Player();
+  if (!p) return false;
+  // The core: the first two bodies of the ragdoll.
+  float fastest = 0;
+  bool anyCore = false, outside = false;
+  engine::Camera* cam = engine::Camera::main();
+  const game::Finish* goal = Goal();
+  CameraController* rig = CameraController::Instance();
+  for (size_t i = 0; i < p->rigidbody2Ds.size() && i < 2; ++i) {
+    engine::Rigidbody2D* b = p->rigidbody2Ds[i].Get();
+    if (!b) continue;
+    anyCore = true;
+    fastest = std::max(fastest, b->Velocity().Length());
+    if (cam) {
+      // The level's area: the view the level is played in and the one the camera glides to at
+      // the end (centred below the goal), each grown by the margin.
+      const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+      const float endH = rig && rig->camEndSize > 0 ? rig->camEndSize : halfH, endW = endH * cam->aspect();
+      const Vec2 now = cam->transform().Position();
+      const Vec2 end = goal ? goal->transform().Position() - Vec2{0, CameraController::kEndBelowGoal} : now;
+      auto inside = [&](Vec2 centre, float w, float h) {
+        const Vec2 d = b->Position() - centre;
+        return std::fabs(d.x) <= w + kOutsideMargin && std::fabs(d.y) <= h + kOutsideMargin;
+      };
+      if (!inside(now, halfW, halfH) && !inside(end, endW, endH)) outside = true;
+    }
+  }
+  if (!anyCore) return false;
+  if (outside) {
+    reason = "the character left the level's area";
+    return true;
+  }
+  atRestFor_ = fastest < kRestSpeed ? atRestFor_ + dt : 0;
+  if (atRestFor_ >= kRestSeconds) {
+    reason = "the character came to rest short of the goal";
+    return true;
+  }
+  return false;
 }
 
 void GamePlayController::PlayClip(const engine::AudioClipPtr& clip) {

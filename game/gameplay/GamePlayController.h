@@ -9,6 +9,13 @@
 // References the template leaves empty (anchor, finish, player) are looked up in the level copy
 // when needed; optional objects (hint, speech ball, tutorial, background canvas) and clips may be
 // missing and are skipped. Routine waits are game seconds.
+//
+// Every attempt ends. Once the anchor's path has ended (PathEnded), an attempt that no trigger ends
+// is ended as a loss through Fail when the character's core has been at rest (under kRestSpeed)
+// for kRestSeconds, has left the level's area (more than kOutsideMargin outside both the camera's
+// view while playing and its end view below the goal), or is still running kMaxSecondsAfterPath after the
+// path ended. A return to the start (ResetAnchor, the drawer's isBirdBack) disarms the check until the next
+// path ends. Checked in the physics step, so it is as deterministic as the physics.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -45,6 +52,10 @@ class GamePlayController : public engine::Component {
   bool isSetPosUnlockItemProgress = false;
 
   static constexpr float kStartAbovePlayer = 2.5f;  // world units
+  static constexpr float kRestSpeed = 0.05f;        // world units per second
+  static constexpr float kRestSeconds = 2.0f;
+  static constexpr float kOutsideMargin = 2.0f;  // world units around the camera's end view
+  static constexpr float kMaxSecondsAfterPath = 15.0f;
 
   void StartActive();
   void Hint(bool bo);
@@ -53,6 +64,8 @@ class GamePlayController : public engine::Component {
   void ResetAnchor();
   void Finish();
   void Fail();
+  // The anchor reached the end of its path and let go: arms the end-of-attempt check.
+  void PathEnded();
 
   engine::Routine PlaySecondClip();
   engine::Routine PlayWinClip();
@@ -67,6 +80,7 @@ class GamePlayController : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnFixedUpdate() override;
   void OnDestroy() override;
 
   static void ResetStatics() { instance.Reset(); }
@@ -74,6 +88,11 @@ class GamePlayController : public engine::Component {
 
  private:
   void PlayClip(const engine::AudioClipPtr& clip);
+  // True (with a reason for the log) when the armed attempt has to end as a loss now.
+  bool AttemptStranded(const char*& reason);
+  bool pathEnded_ = false;
+  float sincePathEnd_ = 0;  // game seconds
+  float atRestFor_ = 0;     // game seconds
 };
 
 }  // namespace game

@@ -47,12 +47,14 @@ std::vector<Vec3>& MoveOnLine::GetLinePointsInWorldSpace() {
     // The last slot always stays an end marker, whatever the line holds.
     const size_t n = std::min(world.size(), positions.size() - 1);
     for (size_t i = 0; i < n; ++i) positions[i] = Vec3(world[i], 0);
+    pointCount = static_cast<int>(n);
   }
   return positions;
 }
 
 void MoveOnLine::SetMove() {
   index = 0;
+  pointCount = 0;
   positions.assign(kBufferSize, Vec3{});
   DrawPhysicsLine* drawer = DrawPhysicsLine::instance.Get();
   lineRenderer.Reset(drawer ? drawer->lineRenderer.Get() : nullptr);
@@ -72,14 +74,14 @@ void MoveOnLine::Move() {
   const Vec3 n = StepTowards(f, t, s);
   body->MovePosition({n.x, n.y});
   if ((f2 - t.XY()).SqrLength() < kReachedSqr && index + 1 < static_cast<int>(pos->size())) ++index;
-  const Vec3 next = (*pos)[index];
-  if (next.x == 0.0f && next.y == 0.0f) {
+  if (index >= pointCount) {
     isMoving = false;
     PlayerController* p = Player();
     if (p) p->ControllAnchor(false);
     isFlyingToSky = true;
     if (DrawPhysicsLine::instance) DrawPhysicsLine::instance->DisableBrushLine();
     if (p) p->SetGravityBody(2);
+    if (GamePlayController* gp = GamePlayController::instance.Get()) gp->PathEnded();
   }
 }
 

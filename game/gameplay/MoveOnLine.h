@@ -1,7 +1,8 @@
 #pragma once
 // The anchor the character hangs from (a bird carrying it). On SetMove it copies the drawn line
-// into a buffer of 397 points (world units, start point first); a slot whose x and y are both 0
-// ends the path, and the buffer always keeps at least one such slot after the last point. In every
+// into a buffer of 397 points (world units, start point first) and keeps their number in
+// `pointCount`; the path ends after the last of them (the world origin is a point like any other).
+// The slots after the path are zero, and the buffer always keeps at least one free slot. In every
 // physics step it asks its body to move towards the next point at `speed` world units per second
 // and rests one step on each point it reaches. At the path's end the character lets go (fixed
 // joints off, second body's gravity 2), the line hides and the anchor flies away up and to the
@@ -32,6 +33,7 @@ class MoveOnLine : public engine::Component {
   std::vector<engine::Vec3> positions = std::vector<engine::Vec3>(kBufferSize);
   std::vector<engine::Vec3>* pos = nullptr;  // the path being followed (= &positions once moving)
   int index = 0;
+  int pointCount = 0;  // points of the path at the front of `positions`
   bool isMoving = false;
   bool isFlyingToSky = false;
 

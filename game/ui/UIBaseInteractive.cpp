@@ -36,8 +36,10 @@ void UIBaseInteractive::OnEndDrag(const engine::PointerEventData& e) {
 }
 
 void UIBaseInteractive::OnPointerClick(const engine::PointerEventData&) {
-  if (!isTapped && !isDragged) onPress.Invoke();
+  if (isTapped || isDragged) return;
+  // A one-time widget is used up only by a press that acts (a slide released on it is not one).
   if (IsOneTimeInteractable) isTapped = true;
+  onPress.Invoke();
 }
 
 SKYHOOK_REGISTER_COMPONENT(UIBaseInteractive);

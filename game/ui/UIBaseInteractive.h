@@ -6,7 +6,8 @@
 // than maxPressThreshold from the press point on both axes; the check is redone on every movement,
 // so moving back makes it a tap again. Past maxDragThreshold the release feedback (onFingerUp) is
 // given at once, during the drag. A click fires onPress only when the press is still a tap and a
-// one-time widget has not been pressed before.
+// one-time widget has not acted before; a one-time widget is used up by the click that acts, so
+// a slide released on it leaves it ready.
 //
 // The widget is its own drag receiver, so a scroll view around it only scrolls when it is named
 // in `draggableRoot`.

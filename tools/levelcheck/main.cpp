@@ -70,6 +70,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameMain.h"
 #include "game/app/GameStatics.h"
@@ -268,6 +269,12 @@ class ReplayProbe : public engine::Component {
     engine::Camera* camera = DrawCamera();
     if (!camera) return End("error", now, "no camera to draw through");
     const Vec2 start = gp->StartPoint();
+    // The screen cover catches the finger until its fade-out has ended; a player's first press
+    // lands after that.
+    if (engine::UiSystem::Get().IsPointerOverUI(camera->WorldToScreenPoint(start))) {
+      if (now > kBootTimeout) End("error", now, "the interface never let the finger through to the level");
+      return;
+    }
     std::vector<Vec2> points;
     if (stroke == Stroke::Solution) {
       game::LevelSolution* solution = game::LevelSolution::Of(*gp->GetObject());

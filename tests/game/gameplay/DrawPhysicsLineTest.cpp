@@ -2,6 +2,10 @@
 #include <nlohmann/json.hpp>
 
 #include "GameplayFixture.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UiModule.h"
 #include "game/characters/RepositoryController.h"
 
 namespace gameplaytest {
@@ -95,6 +99,32 @@ TEST_F(GameplayTest, APressOverAButtonNeverDraws) {
   EXPECT_EQ(drawer->countDraw, 0);
   game::DrawPhysicsLine::OverButtonsCount = 0;
   Down(Start() + Vec2{1, 0});
+  EXPECT_EQ(drawer->countDraw, 1);
+}
+
+// The screen cover (or any element that catches the pointer) lies over the level: a press on it,
+// and the slide that follows, draw nothing; once it lets the pointer through a press draws.
+TEST_F(GameplayTest, APressOnTheInterfaceNeverStartsAStroke) {
+  engine::RegisterUiTypes();
+  eng->AddModule(std::make_unique<engine::UiModule>());
+  Build();
+  drawer->IsActive = true;
+  auto* canvas = engine::Object::Create("Canvas");
+  canvas->AddComponent<engine::UICanvas>();
+  auto* coverObj = engine::Object::Create("Cover", canvas);
+  auto* rt = coverObj->AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  auto* cover = coverObj->AddComponent<engine::UIImage>();
+  cover->raycastTarget = true;
+  Down(Start() + Vec2{1, -1});
+  MoveTo(Start() + Vec2{2, -1});
+  Up();
+  EXPECT_EQ(drawer->countDraw, 0);
+  EXPECT_FALSE(drawer->lineRenderer);
+  cover->raycastTarget = false;
+  Down(Start() + Vec2{1, -1});
   EXPECT_EQ(drawer->countDraw, 1);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/Input.h"
 #include "engine/render/InputModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/EventSystem.h"
 #include "game/app/GameStatics.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawPhysicsLine.h"
@@ -55,6 +56,7 @@ class GameplayTest : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
+    engine::UiSystem::Get().Reset();
     engine::Input::ResetForTests();
     game::ResetGameplayStatics();
     game::SoundManager::ResetStatics();

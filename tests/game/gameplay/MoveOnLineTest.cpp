@@ -55,14 +55,15 @@ TEST_F(PathTest, EveryPointIsReachedAndThenHeldForOnePhysicsStep) {
   EXPECT_EQ(AnchorAt(), s + Vec2(0.3f, 0));
 }
 
-TEST_F(PathTest, APointAtTheWorldOriginEndsThePathThere) {
+TEST_F(PathTest, APointAtTheWorldOriginIsFollowedLikeAnyOtherAndThePathEndsAtItsLastPoint) {
   const Vec2 s{-2, 2.5f};
   Follow({Vec3(s), Vec3(-1, 1.5f, 0), Vec3(0, 0, 0), Vec3(2, 0, 0)});
+  ASSERT_EQ(anchor->pointCount, 4);
   for (int i = 0; i < 120 && anchor->isMoving; ++i) Frames(1);
   EXPECT_FALSE(anchor->isMoving);
   EXPECT_TRUE(anchor->isFlyingToSky);
-  EXPECT_EQ(anchor->index, 2);
-  EXPECT_LT((AnchorAt() - Vec2{-1, 1.5f}).Length(), 1e-4f);
+  EXPECT_EQ(anchor->index, 4);
+  EXPECT_LT((AnchorAt() - Vec2{2, 0}).Length(), 1e-4f);
   // The character lets go, its second body falls with gravity 2, the line hides.
   for (auto& j : player->physicJoint2Ds) EXPECT_FALSE(j->Enabled());
   EXPECT_FLOAT_EQ(player->rigidbody2Ds[1]->gravityScale, 2.0f);

@@ -160,5 +160,58 @@ TEST_F(GameplayTest, EmotionsPickTheFaceByName) {
   EXPECT_EQ(player->face->sprite, "Pictures/Faces/Dead.png");
 }
 
+// An attempt that no trigger ends still ends: after the path, a character at rest, out of the
+// level's area or still going after 15 s loses through the fail path, and the goal then changes
+// nothing. A return to the start keeps the attempt alive.
+TEST_F(GameplayTest, AStrandedAttemptEndsAsALoss) {
+  struct Case {
+    const char* name;
+    bool ground;         // a floor under the character
+    bool keepMoving;     // the core is kept sliding slowly (never at rest, never far)
+    bool returnToStart;  // ResetAnchor right after the path ended
+    bool lose;
+    float minSeconds, maxSeconds;  // when the loss comes, counted from the path's end
+  } cases[] = {
+      {"rests on the ground", true, false, false, true, 2.0f, 6.0f},
+      {"falls out of the level", false, false, false, true, 0.1f, 3.0f},
+      {"never settles", true, true, false, true, 14.9f, 15.2f},
+      {"returns to the start", true, false, true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    auto* sounds = engine::Object::Create("Sounds")->AddComponent<CountingSounds>();
+    Json extra = Json::array();
+    if (c.ground)
+      extra.push_back({{"name", "Ground"},
+                       {"position", {0, -1}},
+                       {"components", Json::array({{{"type", "BoxCollider2D"}, {"size", {20, 1}}}})}});
+    Build({-2, 0}, {3, 4}, extra);  // the goal up and away: nothing falls into it
+    drawer->IsActive = true;
+    Down(Start() + Vec2{0.5f, 0});
+    Up();
+    for (int i = 0; i < 120 && anchor->isMoving; ++i) Frames(1);
+    ASSERT_FALSE(anchor->isMoving);
+    if (c.returnToStart) gp->ResetAnchor();
+    float seconds = 0;
+    for (; seconds < 20 && !drawer->isEnded; seconds += 1.0f / 60) {
+      if (c.keepMoving)
+        for (int b = 0; b < 2; ++b) player->rigidbody2Ds[b]->SetVelocity({0.06f, 0});
+      Frames(1);
+    }
+    EXPECT_EQ(gp->isLose, c.lose);
+    EXPECT_EQ(drawer->isEnded, c.lose);
+    if (!c.lose) continue;
+    EXPECT_GE(seconds, c.minSeconds);
+    EXPECT_LE(seconds, c.maxSeconds);
+    // The attempt is over: the goal reached afterwards wins nothing.
+    game::Finish::instance->OnTriggerEnter(*player->colliders[1]);
+    Frames(5);
+    EXPECT_EQ(sounds->fireworks, 0);
+    EXPECT_TRUE(gp->isLose);
+  }
+}
+
 }  // namespace
 }  // namespace gameplaytest

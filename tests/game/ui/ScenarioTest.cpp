@@ -126,6 +126,9 @@ class ScenarioTest : public ::testing::Test {
     game::LevelSolution* solution = gp ? game::LevelSolution::Of(*gp->GetObject()) : nullptr;
     if (!gp || !cam || !solution || solution->points.empty()) return false;
     const auto stroke = solution->Stroke(gp->StartPoint());
+    // The screen cover catches the finger until its fade-out has ended.
+    const Vec2 first = cam->WorldToScreenPoint(stroke.front());
+    if (!RunUntil([first] { return !engine::UiSystem::Get().IsPointerOverUI(first); }, 2)) return false;
     Feed(engine::InputEventType::PointerDown, cam->WorldToScreenPoint(stroke.front()));
     Frames(1);
     for (Vec2 p : game::FingerPath(stroke, 0.1f)) {

@@ -30,6 +30,7 @@ struct Gesture {
   bool oneTime;
   int expectPress;
   int expectFingerUpBeforeRelease;
+  bool movesOnFirstClickOnly = false;  // later clicks are plain taps
 };
 
 void PrintTo(const Gesture& g, std::ostream* os) {
@@ -46,13 +47,15 @@ TEST_P(InteractionTable, TapsFireAndDragsDoNot) {
   w->onPress.AddListener([&] { ++presses; });
   w->onFingerUp.AddListener([&] { ++ups; });
   for (int c = 0; c < g.clicks; ++c) {
+    const std::vector<Vec2> none;
+    const std::vector<Vec2>& moves = c > 0 && g.movesOnFirstClickOnly ? none : g.moves;
     w->OnPointerDown(uitest::Pointer({0, 0}, {0, 0}));
-    for (Vec2 p : g.moves) w->OnDrag(uitest::Pointer({0, 0}, p));
+    for (Vec2 p : moves) w->OnDrag(uitest::Pointer({0, 0}, p));
     if (c == 0) {
       EXPECT_EQ(ups, g.expectFingerUpBeforeRelease);
     }
-    w->OnPointerUp(uitest::Pointer({0, 0}, g.moves.empty() ? Vec2{} : g.moves.back()));
-    w->OnPointerClick(uitest::Pointer({0, 0}, g.moves.empty() ? Vec2{} : g.moves.back()));
+    w->OnPointerUp(uitest::Pointer({0, 0}, moves.empty() ? Vec2{} : moves.back()));
+    w->OnPointerClick(uitest::Pointer({0, 0}, moves.empty() ? Vec2{} : moves.back()));
   }
   EXPECT_EQ(presses, g.expectPress);
 }
@@ -66,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"drag_450_gives_release_feedback_early", {{200, 0}, {450, 0}, {460, 0}}, 1, false, 0, 1},
         Gesture{"vertical_450_and_back_still_no_second_feedback", {{0, 450}, {0, 0}}, 1, false, 1, 1},
         Gesture{"one_time_button_pressed_twice", {}, 2, true, 1, 0},
+        Gesture{"one_time_button_slid_on_then_tapped_still_acts", {{150, 0}}, 2, true, 1, 0, true},
         Gesture{"plain_button_pressed_twice", {}, 2, false, 2, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
