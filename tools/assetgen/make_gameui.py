@@ -141,8 +141,8 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
     button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0), ink=NAVY,
            children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
                label("Mark", "!", 44, (0, 2), (66, 66))])]),
-    button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, [], radius=60, anchor=(1, 0), ink=NAVY,
-           pivot=(1, 0)),
+    button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, flow("GetBackToLevelSelector"), radius=60,
+           anchor=(1, 0), ink=NAVY, pivot=(1, 0)),
 ])
 
 # ---------------------------------------------------------------- in-game panel
@@ -193,6 +193,64 @@ result_buttons = node("ResultButtons", (0, -300), [rect((900, 500)), group(0, Fa
                label("Mark", "AD", 32, (0, 0), (96, 56), INK)])]),
 ])
 
+# ---------------------------------------------------------------- level selector
+def padlock(name):
+    return node(name, (0, -5), [rect((120, 140))], [
+        node("Shackle", (0, 30), [rect((80, 90)), image("#9aa1b2", 40, raycast=False)], [
+            node("Hole", (0, -8), [rect((44, 70)), image(WHITE, 22, raycast=False)])]),
+        node("Body", (0, -25), [rect((110, 84)), image("#9aa1b2", 18, raycast=False)], [
+            node("Key", (0, 4), [rect((18, 34)), image(WHITE, 9, raycast=False)])]),
+    ])
+
+
+level_item = node("LevelItem", (0, 0), [
+    rect((240, 240)), image(WHITE, 56),
+    {"type": "UIButton", "onPress": [call("", "LevelItem", "OnPlay")]},
+    {"type": "LevelItem", "currentMark": ref("Current"), "checkMark": ref("Check"),
+     "buttonScript": ref("", "UIButton"), "lockMark": ref("Lock"), "txtLevel": ref("Number", "UIText")},
+], [
+    node("Current", (0, 0), [stretch(), image(ORANGE, 56, raycast=False)]),
+    node("Number", (0, 0), [rect((220, 160)), text("1", 92, NAVY)]),
+    node("Check", (78, 78), [rect((72, 72)), image(GREEN, 36, raycast=False)], [
+        label("Mark", "\u2713", 48, (0, 0), (72, 72))]),
+    padlock("Lock"),
+])
+
+SEL = "Canvas/Selector/"
+selector = node("Selector", (0, 0), [stretch(), group(0, False), {
+    "type": "LevelSelectorUI", "canvasGroup": ref("Canvas/Selector", "CanvasGroup"), "content": ref(SEL + "Panel"),
+    "grid": ref(SEL + "Panel/Scroll/Grid"), "levelItemTemplate": "UI/LevelItem",
+    "scroll": ref(SEL + "Panel/Scroll", "ScrollView")}], [
+    node("Dim", (0, 0), [stretch(), image("#0e1630b0", 0)]),
+    node("Panel", (0, 0), [rect((960, 1520))], [
+        node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
+        node("Face", (0, 0), [stretch(), image(CREAM, 60)]),
+        label("Title", "LEVELS", 84, (0, 665), (600, 120), INK),
+        button("Close", (395, 665), (110, 110), "#e4e7ef", "\u2715", 56, ui("HideLevelSelector"), ink=INK),
+        node("Scroll", (0, 20), [rect((900, 1100)), {"type": "ScrollView", "content": ref(SEL + "Panel/Scroll/Grid"),
+                                                     "movementType": "Elastic"}], [
+            node("Grid", (0, 0), [rect((0, 0), (0, 1), (0.5, 1), (1, 1)), {
+                "type": "GridLayout", "cellSize": [240, 240], "spacing": [60, 50], "constraintCount": 3,
+                "paddingTop": 30, "paddingBottom": 30, "childAlignment": "UpperCenter"}]),
+        ]),
+        # The number panel: step or type a level number and play it.
+        node("Jump", (0, -640), [rect((900, 150)), {"type": "LevelSelectorWidget",
+                                                   "inpLevel": ref(SEL + "Panel/Jump/Field", "InputField")}], [
+            button("Minus", (-370, 0), (130, 130), "#e4e7ef", "\u2212", 70,
+                   [call(SEL + "Panel/Jump", "LevelSelectorWidget", "OnLevelAlter", -1)], ink=INK),
+            node("Field", (-95, 0), [rect((360, 130)), image(WHITE, 30), {
+                "type": "InputField", "text": "1", "contentType": "IntegerNumber", "characterLimit": 5,
+                "textComponent": ref(SEL + "Panel/Jump/Field/Text", "UIText")}], [
+                node("Text", (0, 0), [rect((330, 120)), text("1", 64, INK)])]),
+            button("Plus", (180, 0), (130, 130), "#e4e7ef", "+", 70,
+                   [call(SEL + "Panel/Jump", "LevelSelectorWidget", "OnLevelAlter", 1)], ink=INK),
+            button("Go", (355, 0), (170, 130), GREEN, "GO", 60,
+                   [call(SEL + "Panel/Jump", "LevelSelectorWidget", "LoadSelectedLevel")], radius=40),
+        ]),
+    ], scale=[0.7, 0.7]),
+])
+
+
 # ---------------------------------------------------------------- rating prompt
 def star(i):
     return node(f"Star{i}", (-300 + 150 * (i - 1), -40), [
@@ -229,6 +287,7 @@ canvas = node("Canvas", (0, 0), [
     result_cover,
     result_label,
     result_buttons,
+    selector,
     rate,
     node("Cover", (0, 0), [stretch(), image(NAVY, 0, True)]),
 ])
@@ -270,6 +329,7 @@ controller = {
     "btnHaptic": ref(P + "Home/Settings/Panel/Haptic", "UIToggleSpriteSwap"),
     "settingUI": ref(P + "Home/Settings", "CanvasGroup"),
     "btnHint": ref(P + "InGame/HintSlot"),
+    "levelSelectorUI": ref(P + "Selector"),
     "animateButtonHintDelay": 4,
 }
 
@@ -289,4 +349,5 @@ camera = node("MainCamera", (0, 0), [
 
 
 write_json("UI/GameUI.json", game_ui)
+write_json("UI/LevelItem.json", level_item)
 write_json("Camera/MainCamera.json", camera)

@@ -238,4 +238,44 @@ TEST_F(ScenarioTest, PlayWinNextLoseReplayAndSettingsThatOutliveTheRun) {
   EXPECT_EQ(Coins(), coinsBefore + earning);
 }
 
+// The level selector from the home screen: LEVELS, an earlier level picked from the grid, played to
+// its win without the saved progress going down, then home again.
+TEST_F(ScenarioTest, HomeLevelsPickLevelTwoPlayItAndGoHome) {
+  StartRun();
+  game::DataController::Instance->Data.LevelIndex = 3;  // as if levels 1 and 2 were done
+  GlobalController::CurrentLevelIndex = 3;
+  Tap(UiObject("Canvas/Home/LevelsSlot/Levels"));
+  ASSERT_TRUE(RunUntil([] { return GlobalController::CurrentStage == StageScreen::LevelSelector; }, 1));
+  Seconds(1.0f);  // the cover comes and goes, the grid scrolls
+  Object* entry = UiObject("Canvas/Selector/Panel/Scroll/Grid/Level2");
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(UiObject("Canvas/Selector/Panel/Scroll/Grid/Level4/Number")->ActiveSelf());
+
+  const StageController* stage = StageController::Instance.Get();
+  Tap(entry);
+  ASSERT_TRUE(PlayingAfterReload(stage));
+  EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 2");
+  EXPECT_EQ(GlobalController::CurrentStage, StageScreen::InGame);
+  ASSERT_TRUE(DrawSolution());
+  ASSERT_TRUE(RunUntil([] { return StageController::Instance->IsOver; }, 20));
+  ASSERT_TRUE(RunUntil(ButtonsReady, 4));
+  EXPECT_FALSE(game::GamePlayController::instance->isLose);
+  EXPECT_EQ(SavedLevel(), 3);
+
+  stage = StageController::Instance.Get();
+  Tap(UiObject("Canvas/ResultButtons/NextSlot/Next"));
+  ASSERT_TRUE(PlayingAfterReload(stage));
+  EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 3");
+  stage = StageController::Instance.Get();
+  Tap(UiObject("Canvas/InGame/HomeButtonSlot/HomeButton"));
+  ASSERT_TRUE(RunUntil(
+      [stage] {
+        return StageController::Instance && StageController::Instance.Get() != stage &&
+               GameUIController::Instance && GameUIController::Instance->startUI->alpha == 1;
+      },
+      5));
+  EXPECT_EQ(GlobalController::CurrentStage, StageScreen::Home);
+  EXPECT_EQ(SavedLevel(), 3);
+}
+
 }  // namespace
