@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "engine/prefs/Prefs.h"
 #include "game/persistence/DataController.h"
+#include "game/persistence/Preferences.h"
 #include "sdk/Services.h"
 
 namespace game {
@@ -65,7 +66,7 @@ void GlobalController::ShowRewardedVideo(Callback callback) {
 
 void GlobalController::RateGame() {
   IsRated = true;
-  engine::Prefs::SetInt("RateGame", 1);
+  CommitPreference("RateGame", 1);
   sdk::platform::RequestReviewFlow([](bool ok) {
     if (ok) sdk::platform::LaunchReviewFlow();
   });

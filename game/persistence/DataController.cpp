@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/AppLifecycle.h"
 #include "game/app/GlobalController.h"
 #include "game/economy/AssetController.h"
 #include "game/persistence/DateText.h"
@@ -20,10 +21,22 @@ std::string StoreName() {
 void DataController::OnCreate() {
   Instance.Reset(this);
   LoadData();
+  // The app may be stopped without warning once it is in the background or lost the focus.
+  engine::Ref<DataController> self(this);
+  backgroundListener_ = engine::AppLifecycle::AddBackgroundListener([self] {
+    if (self) self->SaveAll();
+  });
 }
 
 void DataController::OnDestroy() {
+  engine::AppLifecycle::RemoveBackgroundListener(backgroundListener_);
   if (Instance == this) Instance.Reset();
+}
+
+void DataController::SaveAll() {
+  Prefs::SetString(dataName, engine::ToJson(Data));
+  Prefs::SetString(statsName, engine::ToJson(Stats));
+  Prefs::Save();
 }
 
 void DataController::LoadData() {

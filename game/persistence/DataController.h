@@ -40,6 +40,9 @@ class DataController : public engine::Component {
   // Stores Data as JSON under dataName and writes the whole preference store to disk.
   void SaveData();
   void SaveStats();
+  // The record, the statistics and every other pending preference, committed in one save (when the
+  // app goes to the background or loses the focus).
+  void SaveAll();
 
   // The key under which unreadable record text was kept by the last load (empty when none).
   const std::string& UnreadableBackupKey() const { return backupKey_; }
@@ -48,6 +51,7 @@ class DataController : public engine::Component {
   static void Reflect(engine::TypeBuilder<DataController>& t);
 
  private:
+  int backgroundListener_ = 0;
   void DailyLogin();
   std::string backupKey_;
 };

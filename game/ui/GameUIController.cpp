@@ -7,12 +7,14 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
+#include "engine/ui/Widgets.h"
 #include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
 #include "game/economy/AssetController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/persistence/DataController.h"
+#include "game/persistence/Preferences.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UIToggleSpriteSwap.h"
@@ -27,8 +29,7 @@ using G = GlobalController;
 namespace {
 
 void StoreSwitch(const char* key, bool on) {
-  engine::Prefs::SetInt(key, on ? 1 : 0);
-  engine::Prefs::Save();
+  CommitPreference(key, on ? 1 : 0);
 }
 
 void SetMusicVolumeFromSwitch(bool on) {
@@ -95,6 +96,29 @@ void GameUIController::OnStart() {
   if (txtCoin && DataController::Instance)
     txtCoin->text = std::to_string(DataController::Instance->Data.Coin);
   UpdateShopNoti();
+}
+
+void GameUIController::OnUpdate() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) Back();
+}
+
+void GameUIController::Back() {
+  if (engine::InputField::Focused()) return;
+  if (cover && cover->raycastTarget) return;
+  if (UIRateUs* rate = rateUI.Get(); rate && rate->IsOpen()) {
+    rate->Dismiss();
+    return;
+  }
+  if (set == 2) {
+    SettingOff();
+    return;
+  }
+  if (G::CurrentStage == StageScreen::LevelSelector) {
+    HideLevelSelector();
+    return;
+  }
+  if (G::CurrentStage == StageScreen::InGame)
+    if (StageController* stage = StageController::Instance.Get()) stage->GetBackHome();
 }
 
 void GameUIController::SwitchStageUI(bool willFadeCover) {
@@ -456,6 +480,7 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
       .Field("levelSelectorUI", &C::levelSelectorUI)
       .Field("animateButtonHintDelay", &C::animateButtonHintDelay);
   t.Op("ShowSetting", &C::ShowSetting)
+      .Op("Back", &C::Back)
       .Op("SettingOff", &C::SettingOff)
       .Op("ButtonSound", &C::ButtonSound)
       .Op("ButtonMusic", &C::ButtonMusic)

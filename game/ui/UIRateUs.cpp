@@ -1,8 +1,8 @@
 #include "game/ui/UIRateUs.h"
 
 #include "engine/core/Tween.h"
-#include "engine/prefs/Prefs.h"
 #include "game/app/GlobalController.h"
+#include "game/persistence/Preferences.h"
 #include "game/ui/UiHelpers.h"
 
 namespace game {
@@ -40,13 +40,36 @@ void UIRateUs::Close(bool positive) {
   if (closing_) return;
   closing_ = true;
   GlobalController::IsRated = true;
-  engine::Prefs::SetInt("RateUs", 1);
+  CommitPreference("RateUs", 1);
   engine::Ref<UIRateUs> self(this);
   auto done = [self, positive] {
     if (!self) return;
     self->GetObject()->SetActive(false);
     Callback cb = positive ? self->OnRatePositive : self->OnClose;
     if (cb) cb();
+  };
+  engine::CanvasGroup* c = canvas.Get();
+  if (!c) {
+    done();
+    return;
+  }
+  SetAcceptsInput(*c, false);
+  c->Fade(0, 0.2f).SetOnComplete(done);
+}
+
+bool UIRateUs::IsOpen() const {
+  const engine::CanvasGroup* c = canvas.Get();
+  return !closing_ && object().ActiveInHierarchy() && (!c || c->alpha > 0);
+}
+
+void UIRateUs::Dismiss() {
+  if (closing_) return;
+  closing_ = true;
+  engine::Ref<UIRateUs> self(this);
+  auto done = [self] {
+    if (!self) return;
+    self->GetObject()->SetActive(false);
+    if (self->OnClose) self->OnClose();
   };
   engine::CanvasGroup* c = canvas.Get();
   if (!c) {

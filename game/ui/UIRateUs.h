@@ -32,6 +32,10 @@ class UIRateUs : public engine::Component {
   void OnStarChosen(int rate);  // 1 = the lowest star
   void Close(bool positive);
   bool IsClosing() const { return closing_; }
+  // Shown and waiting for a choice.
+  bool IsOpen() const;
+  // The back button: fades out and calls OnClose without an answer, so the prompt may come again.
+  void Dismiss();
 
   static void Reflect(engine::TypeBuilder<UIRateUs>& t);
 

@@ -1,5 +1,8 @@
 // Loading the saved record and the loose preferences, the daily log-in step and the stored date.
 #include "GameTestSupport.h"
+#include "engine/gfx/Display.h"
+#include "engine/render/AppLifecycle.h"
+#include "engine/render/InputModule.h"
 #include "game/economy/AssetController.h"
 
 namespace gametest {
@@ -171,6 +174,40 @@ TEST_F(DataLoadTest, DailyLogInStep) {
         << "memory keeps the loaded value";
     EXPECT_EQ(Prefs::GetString("LastLogin"), c.storedLastLogin);
   }
+}
+
+// Going to the background or losing the focus commits the record and every pending preference,
+// through the input module as the display reports it.
+TEST_F(DataLoadTest, BackgroundAndFocusLossSaveEverything) {
+  engine::AppLifecycle::ResetForTests();
+  const auto file = std::filesystem::path(::testing::TempDir()) /
+                    ("skyhook-background-" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(Prefs::Open(file));
+  engine::NullDisplay display;
+  eng->AddModule(std::make_unique<engine::InputModule>(&display));
+  DataController* dc = Load();
+  int coins = 70;
+  for (auto type : {engine::InputEventType::Paused, engine::InputEventType::FocusLost}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    dc->Data.Coin = ++coins;
+    Prefs::SetInt("AppOpenCount", coins);
+    engine::InputEvent e;
+    e.type = type;
+    display.Push(e);
+    eng->RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(Prefs::Store().HasUnsavedChanges());
+    engine::PrefStore nextRun;  // what the next run reads after a kill now
+    nextRun.Open(file);
+    EXPECT_EQ(nextRun.GetInt("AppOpenCount"), coins);
+    game::GameData saved;
+    ASSERT_TRUE(engine::FromJson(nextRun.GetString(dc->dataName), saved));
+    EXPECT_EQ(saved.Coin, coins);
+    nextRun.Close();
+  }
+  Prefs::Close();
+  engine::AppLifecycle::ResetForTests();
+  std::filesystem::remove(file);
 }
 
 TEST(DateText, ReadsTheFixedFormAndCommonGeneralForms) {

@@ -152,6 +152,9 @@ class SdlDisplay final : public IDisplay {
           minimised_ = false;
           ev.type = InputEventType::Resumed;
           out.push_back(ev);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ev.type = InputEventType::FocusLost;
+          out.push_back(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           ev.type = InputEventType::Quit;
           out.push_back(ev);

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 struct Registry {
   std::vector<std::pair<int, AppLifecycle::Listener>> listeners;
+  std::vector<std::pair<int, AppLifecycle::BackgroundListener>> background;
   int nextId = 1;
   bool paused = false;
 };
@@ -44,6 +45,28 @@ void AppLifecycle::NotifyPause(bool paused) {
   auto listeners = R().listeners;
   for (auto& [id, f] : listeners)
     if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "pause listener"), [&] { f(paused); });
+  if (paused) NotifyFocusLost();
+}
+
+int AppLifecycle::AddBackgroundListener(BackgroundListener listener) {
+  int id = R().nextId++;
+  R().background.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void AppLifecycle::RemoveBackgroundListener(int id) {
+  auto& v = R().background;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->first == id) {
+      v.erase(it);
+      return;
+    }
+}
+
+void AppLifecycle::NotifyFocusLost() {
+  auto listeners = R().background;
+  for (auto& [id, f] : listeners)
+    if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "background listener"), [&] { f(); });
 }
 
 void AppLifecycle::ResetForTests() {

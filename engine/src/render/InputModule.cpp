@@ -25,7 +25,7 @@ constexpr TypeName kTypes[] = {
     {"down", InputEventType::PointerDown}, {"move", InputEventType::PointerMove},
     {"up", InputEventType::PointerUp},     {"key", InputEventType::KeyDown},
     {"pause", InputEventType::Paused},     {"resume", InputEventType::Resumed},
-    {"quit", InputEventType::Quit},
+    {"quit", InputEventType::Quit},        {"focuslost", InputEventType::FocusLost},
 };
 
 struct KeyNameEntry {
@@ -256,6 +256,9 @@ void InputModule::Apply(const InputEvent& e, bool fromDisplay) {
       return;
     case InputEventType::Resumed:
       AppLifecycle::NotifyPause(false);
+      return;
+    case InputEventType::FocusLost:
+      AppLifecycle::NotifyFocusLost();
       return;
     default:
       break;

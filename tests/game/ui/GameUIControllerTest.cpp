@@ -1,6 +1,9 @@
 // The game UI controller on the real interface template: panels by screen, cover transitions, end
 // panel, coins, settings switches and the shop badge.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "game/economy/AssetController.h"
 #include "game/persistence/DataController.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/UIRateUs.h"
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -238,6 +242,58 @@ TEST_F(GameUITest, SwitchesShowTheStoredStateAndAreBoundOnce) {
   ui2->OnStart();  // a second start must not bind the handler twice
   ui2->btnSound->OnPointerClick(uitest::Pointer({}, {}));
   EXPECT_TRUE(GlobalController::IsSoundOn);
+}
+
+// A kill right after the player chose must not bring the old choice back: the store's file holds
+// the switch and the rating answer as soon as they are made.
+TEST_F(GameUITest, ThePlayersChoicesAreInTheStoreFileAtOnce) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                     ("skyhook-choices-" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(engine::Prefs::Open(file));
+  Object::Create("Global")->AddComponent<GlobalController>();
+  Frames(1);
+  const bool soundBefore = GlobalController::IsSoundOn;
+  ui->btnSound->OnPointerClick(uitest::Pointer({}, {}));
+  ui->ShowRateUs(nullptr, nullptr);
+  Seconds(0.3f);
+  ui->rateUI->OnStarChosen(5);
+
+  engine::PrefStore nextRun;  // what the next run reads after a kill now
+  nextRun.Open(file);
+  EXPECT_EQ(nextRun.GetInt("IsSoundOn", -1), soundBefore ? 0 : 1);
+  EXPECT_EQ(nextRun.GetInt("RateUs"), 1);
+  EXPECT_EQ(nextRun.GetInt("RateGame"), 1);
+  nextRun.Close();
+  engine::Prefs::Close();
+  std::filesystem::remove(file);
+}
+
+// The back button closes whichever panel is open, one per press, and waits while the cover is up.
+TEST_F(GameUITest, BackClosesTheOpenPanel) {
+  GlobalController::CurrentStage = StageScreen::Home;
+  ui->Back();  // the scene's cover still catches input: nothing happens
+  ui->SwitchStageUI(true);
+  Seconds(0.5f);
+
+  ui->ShowSetting();
+  Seconds(0.4f);
+  ASSERT_EQ(ui->set, 2);
+  ui->Back();
+  Seconds(0.4f);
+  EXPECT_EQ(ui->set, 0);
+
+  int closed = 0;
+  ui->ShowRateUs([&] { ++closed; }, nullptr);
+  Seconds(0.3f);
+  ui->Back();
+  Seconds(0.3f);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(GlobalController::IsRated) << "no answer was given: the prompt may come again";
+
+  GlobalController::CurrentStage = StageScreen::LevelSelector;
+  ui->Back();
+  EXPECT_EQ(GlobalController::CurrentStage, StageScreen::Home);
 }
 
 class ShopBadgeTest : public GameUITest {

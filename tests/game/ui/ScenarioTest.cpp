@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,8 @@
 #include "game/app/GameStatics.h"
 #include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
+#include "game/audio/SoundController.h"
+#include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/levels/LevelReplay.h"
@@ -266,8 +269,12 @@ TEST_F(ScenarioTest, HomeLevelsPickLevelTwoPlayItAndGoHome) {
   Tap(UiObject("Canvas/ResultButtons/NextSlot/Next"));
   ASSERT_TRUE(PlayingAfterReload(stage));
   EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 3");
+  // The phone's back button goes home as the Home button does.
   stage = StageController::Instance.Get();
-  Tap(UiObject("Canvas/InGame/HomeButtonSlot/HomeButton"));
+  engine::InputEvent back;
+  back.type = engine::InputEventType::KeyDown;
+  back.key = engine::Key::Escape;
+  engine::Input::Feed(back);
   ASSERT_TRUE(RunUntil(
       [stage] {
         return StageController::Instance && StageController::Instance.Get() != stage &&
@@ -276,6 +283,47 @@ TEST_F(ScenarioTest, HomeLevelsPickLevelTwoPlayItAndGoHome) {
       5));
   EXPECT_EQ(GlobalController::CurrentStage, StageScreen::Home);
   EXPECT_EQ(SavedLevel(), 3);
+}
+
+// The sound controller and the cue table come with the main scene (the splash brings none), each
+// outlives the main scene's reloads as the one copy, and the music plays on through them.
+TEST_F(ScenarioTest, SoundComesWithTheMainSceneOnceAndItsMusicPlaysOnThroughReloads) {
+  game::ResetStatics();
+  engine::Prefs::ResetForTests();
+  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
+  engine::Input::ResetForTests();
+  engine::UiSystem::Get().Reset();
+  eng = std::make_unique<engine::Engine>();
+  engine::AppOptions options;
+  options.headless = true;
+  engine::AddEngineModules(*eng, nullptr, options);
+  engine::Screen::SetSize(540, 960);
+  eng->LoadScene("Splash");
+  ASSERT_TRUE(game::DataController::Instance) << "the splash scene is up";
+  EXPECT_FALSE(game::SoundController::Instance);
+  EXPECT_FALSE(game::SoundManager::instance);
+  ASSERT_TRUE(RunUntil([] { return StageController::Instance && GameUIController::Instance; }, 20));
+  Frames(2);
+  game::SoundController* sound = game::SoundController::Instance.Get();
+  game::SoundManager* cues = game::SoundManager::instance.Get();
+  ASSERT_TRUE(sound && cues && cues->audioSource);
+  ASSERT_TRUE(cues->audioSource->IsPlaying());
+  float musicAt = cues->audioSource->Time();
+  for (int reload = 0; reload < 10; ++reload) {
+    SCOPED_TRACE(reload);
+    const StageController* stage = StageController::Instance.Get();
+    StageController::Instance->ReloadScene();
+    ASSERT_TRUE(RunUntil(
+        [stage] { return StageController::Instance && StageController::Instance.Get() != stage; }, 3));
+    Frames(2);
+    EXPECT_EQ(engine::FindObjectsOfType<game::SoundController>().size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<game::SoundManager>().size(), 1u);
+    EXPECT_EQ(game::SoundController::Instance.Get(), sound);
+    EXPECT_EQ(game::SoundManager::instance.Get(), cues);
+    EXPECT_TRUE(cues->audioSource->IsPlaying());
+    EXPECT_GT(cues->audioSource->Time(), musicAt) << "the music started over";
+    musicAt = cues->audioSource->Time();
+  }
 }
 
 }  // namespace

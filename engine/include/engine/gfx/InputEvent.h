@@ -11,9 +11,10 @@ enum class InputEventType : uint8_t {
   PointerMove,  // only while that pointer is down (no hover on phones)
   PointerUp,
   KeyDown,
-  Paused,   // window minimised / app sent to the background
-  Resumed,  // window restored
-  Quit,     // window closed or the system asked the app to end
+  Paused,     // window minimised / app sent to the background
+  Resumed,    // window restored
+  Quit,       // window closed or the system asked the app to end
+  FocusLost,  // the window or app lost the input focus (the app may be stopped from now on)
 };
 
 enum class Key : uint8_t {
