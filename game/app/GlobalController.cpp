@@ -3,22 +3,29 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Input.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/Preferences.h"
 #include "sdk/Services.h"
 
 namespace game {
 
+engine::Vec2 GlobalController::ScreenPixels() {
+  return {static_cast<float>(engine::Screen::windowWidth()),
+          static_cast<float>(engine::Screen::windowHeight())};
+}
+
 float GlobalController::ScreenRatio() {
-  return ScreenPixels.x / ScreenPixels.y;
+  const engine::Vec2 s = ScreenPixels();
+  return s.x / s.y;
 }
 
 engine::Vec2 GlobalController::ScreenSize() {
-  return {2 * StageCameraSize * ScreenPixels.x / ScreenPixels.y, 2 * StageCameraSize};
+  return {2 * StageCameraSize * ScreenRatio(), 2 * StageCameraSize};
 }
 
 float GlobalController::CanvasMatch() {
-  return ScreenPixels.x / ScreenPixels.y < FixedStageResolution.x / FixedStageResolution.y ? 0.0f : 1.0f;
+  return ScreenRatio() < FixedStageResolution.x / FixedStageResolution.y ? 0.0f : 1.0f;
 }
 
 void GlobalController::OnCreate() {
@@ -106,7 +113,6 @@ void GlobalController::ResetStatics() {
   ReplayingLevel = ReplayCount = 0;
   CurrentStage = StageScreen::None;
   CurrentLevelType = LevelType::Main;
-  ScreenPixels = {1080, 1920};
 }
 
 void GlobalController::Reflect(engine::TypeBuilder<GlobalController>& t) {

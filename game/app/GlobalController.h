@@ -43,8 +43,8 @@ class GlobalController : public engine::Component {
   static inline StageScreen CurrentStage = StageScreen::None;
   static inline LevelType CurrentLevelType = LevelType::Main;
 
-  // The device screen in pixels; the app sets it when it knows the window (default portrait 9:16).
-  static inline engine::Vec2 ScreenPixels{1080, 1920};
+  // The device screen (the window) in pixels, as it is now; follows resizes.
+  static engine::Vec2 ScreenPixels();
   // Screen width ÷ height.
   static float ScreenRatio();
   // Visible stage size in world units for a view of half-height StageCameraSize.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UICanvas.h"
 #include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
 
@@ -22,7 +23,14 @@ void SplashController::OnStart() {
     });
   else
     OnLoadingDone();  // no bar to wait for
+  ApplyCanvasMatch();
+}
+
+void SplashController::ApplyCanvasMatch() {
   canvasMatch = GlobalController::CanvasMatch();
+  for (auto& o : canvasScalers)
+    if (engine::CanvasScaler* scaler = o ? o->GetComponent<engine::CanvasScaler>() : nullptr)
+      scaler->matchWidthOrHeight = canvasMatch;
 }
 
 void SplashController::OnLoadingDone() {
@@ -31,6 +39,7 @@ void SplashController::OnLoadingDone() {
 }
 
 void SplashController::OnUpdate() {
+  ApplyCanvasMatch();  // follows the window's resizes
   IAppOpenAds* aoa = Find<IAppOpenAds>();
   if (loadSceneAsync && isDoneLoading) {
     if (!loadSceneAsync->allowSceneActivation &&

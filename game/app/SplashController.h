@@ -30,7 +30,8 @@ class SplashController : public engine::Component {
   // Longest wait (game seconds) for an app-open ad after the bar has filled: an ad that never
   // reports its closing must not hold the game back for good.
   float maxAOAWaitAfterLoading = 5;
-  // The match chosen at start for canvasScalers (0 = width, 1 = height); applied by the UI wiring.
+  // The match of the game's UI scaling rule for the window's shape (0 = width, 1 = height), given
+  // to the canvas scaler of every object in canvasScalers at start and whenever the shape changes.
   float canvasMatch = 1;
 
   void OnStart() override;
@@ -42,6 +43,7 @@ class SplashController : public engine::Component {
 
  private:
   float doneLoadingAt_ = 0;
+  void ApplyCanvasMatch();
 };
 
 }  // namespace game

@@ -54,9 +54,7 @@ void ScaleTo(engine::Component* c, float s, float duration) {
 }  // namespace
 
 bool GameUIController::IsUIMatchWidth() {
-  const float w = static_cast<float>(engine::Screen::width());
-  const float h = static_cast<float>(std::max(1, engine::Screen::height()));
-  return w / h < G::FixedStageResolution.x / G::FixedStageResolution.y;
+  return G::CanvasMatch() == 0.0f;
 }
 
 void GameUIController::OnCreate() {
@@ -99,6 +97,10 @@ void GameUIController::OnStart() {
 }
 
 void GameUIController::OnUpdate() {
+  // The canvases follow the window's shape (resizes included).
+  const float match = IsUIMatchWidth() ? 0.0f : 1.0f;
+  for (auto& s : canvasScalers)
+    if (s && s->matchWidthOrHeight != match) s->matchWidthOrHeight = match;
   if (engine::Input::GetKeyDown(engine::Key::Escape)) Back();
 }
 

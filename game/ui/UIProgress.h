@@ -1,8 +1,8 @@
 #pragma once
 // A progress bar: a fill amount 0..1, an optional percent text and star objects.
-// The bar keeps its fill amount itself (fillAmount); `fill` names the image drawn with it, which
-// the UI canvas wiring reads (until then the amount is only kept here). The percent text is kept in
-// `percentText` and copied to `txtPercent` by that wiring.
+// The bar keeps its fill amount (fillAmount) and writes it to the image on `fill` (drawn as a
+// filled image) at every change; the percent text is kept in `percentText` and written to the text
+// on `txtPercent`.
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@ class UIProgress : public engine::Component {
   static void Reflect(engine::TypeBuilder<UIProgress>& t);
 
  private:
+  void Show();
   int tweenId_ = -1;
 };
 

@@ -9,6 +9,7 @@ namespace {
 
 int gWidth = 540;
 int gHeight = 960;
+int gWindowWidth = 0, gWindowHeight = 0;  // 0: the frame's size
 
 struct TouchState {
   Touch touch;
@@ -106,6 +107,16 @@ void Screen::SetSize(int width, int height) {
   gWidth = std::max(1, width);
   gHeight = std::max(1, height);
 }
+int Screen::windowWidth() {
+  return gWindowWidth > 0 && gWindowHeight > 0 ? gWindowWidth : gWidth;
+}
+int Screen::windowHeight() {
+  return gWindowWidth > 0 && gWindowHeight > 0 ? gWindowHeight : gHeight;
+}
+void Screen::SetWindowSize(int width, int height) {
+  gWindowWidth = width > 0 && height > 0 ? width : 0;
+  gWindowHeight = width > 0 && height > 0 ? height : 0;
+}
 
 bool Input::GetPointerDown() {
   return S().down;
@@ -180,6 +191,7 @@ void Input::ResetForTests() {
   bool multi = true;
   S() = InputState{};
   S().multiTouch = multi;
+  Screen::SetWindowSize(0, 0);
 }
 
 }  // namespace engine

@@ -272,6 +272,8 @@ void InputModule::Apply(const InputEvent& e, bool fromDisplay) {
 
 void InputModule::OnFrameBegin(float) {
   if (display_) {
+    const PixelSize window = display_->WindowSize();
+    Screen::SetWindowSize(window.width, window.height);
     polled_.clear();
     display_->PollEvents(polled_);
     for (const InputEvent& e : polled_) Apply(e, true);

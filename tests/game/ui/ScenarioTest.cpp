@@ -21,7 +21,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
 #include "game/app/GameStatics.h"
 #include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
@@ -324,6 +326,81 @@ TEST_F(ScenarioTest, SoundComesWithTheMainSceneOnceAndItsMusicPlaysOnThroughRelo
     EXPECT_GT(cues->audioSource->Time(), musicAt) << "the music started over";
     musicAt = cues->audioSource->Time();
   }
+}
+
+// The game's screen figures follow the window (the frame it letterboxes stays 9:16); the reference
+// resolution stays fixed.
+TEST(ScreenFigures, FollowTheWindow) {
+  struct Case {
+    int w, h;
+    float ratio, match;
+  } cases[] = {{1080, 1920, 0.5625f, 1},
+               {1080, 2400, 0.45f, 0},
+               {1536, 2048, 0.75f, 1},
+               {1080, 2340, 1080.0f / 2340, 0}};
+  engine::Screen::SetSize(540, 960);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    engine::Screen::SetWindowSize(c.w, c.h);
+    EXPECT_NEAR(GlobalController::ScreenRatio(), c.ratio, 1e-5f);
+    EXPECT_NEAR(GlobalController::ScreenSize().x, 2 * GlobalController::StageCameraSize * c.ratio, 1e-4f);
+    EXPECT_FLOAT_EQ(GlobalController::ScreenSize().y, 2 * GlobalController::StageCameraSize);
+    EXPECT_FLOAT_EQ(GlobalController::CanvasMatch(), c.match);
+    EXPECT_EQ(GlobalController::ScreenResolution, engine::Vec2(1080, 1920));
+  }
+  engine::Screen::SetWindowSize(0, 0);
+}
+
+// An app-open ad controller that never has an ad: the splash then waits for its bar.
+struct NoAppOpenAd : engine::Component, game::IAppOpenAds {
+  bool ShowAOAAdIfAvailable(game::Callback) override { return false; }
+  bool IsShowingAOAAd() const override { return false; }
+};
+
+// From the second opening on the splash shows its bar filling over 6 s before the main scene
+// activates; its canvas, and the main scene's, follow the window's shape.
+TEST_F(ScenarioTest, SplashBarFillsForSixSecondsAndTheCanvasesFollowTheWindow) {
+  game::ResetStatics();
+  engine::Prefs::ResetForTests();
+  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
+  engine::Prefs::SetInt("AppOpenCount", 1);
+  engine::Input::ResetForTests();
+  engine::UiSystem::Get().Reset();
+  eng = std::make_unique<engine::Engine>();
+  engine::AppOptions options;
+  options.headless = true;
+  engine::AddEngineModules(*eng, nullptr, options);
+  engine::Screen::SetSize(540, 960);
+  engine::Screen::SetWindowSize(1080, 2400);
+  Object* ads = Object::Create("AppOpenAds");
+  ads->AddComponent<NoAppOpenAd>();
+  eng->DontDestroyOnLoad(ads);
+  eng->LoadScene("Splash");
+  Seconds(3);
+  ASSERT_EQ(eng->ActiveSceneName(), "Splash");
+  Object* canvas = engine::FindObjectOfType<engine::UICanvas>()
+                       ? engine::FindObjectOfType<engine::UICanvas>()->GetObject()
+                       : nullptr;
+  ASSERT_TRUE(canvas);
+  auto* fill = canvas->Find("LoadingBar/Fill")->GetComponent<engine::UIImage>();
+  auto* percent = canvas->Find("LoadingBar/Percent")->GetComponent<engine::UIText>();
+  EXPECT_EQ(fill->type, engine::ImageType::Filled);
+  EXPECT_NEAR(fill->fillAmount, 0.5f, 0.02f);
+  EXPECT_EQ(percent->text.back(), '%');
+  EXPECT_FLOAT_EQ(canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 0);
+  engine::Screen::SetWindowSize(1536, 2048);
+  Frames(1);
+  EXPECT_FLOAT_EQ(canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 1);
+
+  ASSERT_TRUE(RunUntil([this] { return eng->ActiveSceneName() == "Game" && GameUIController::Instance; }, 4));
+  EXPECT_GE(engine::Time::time(), 6.0f);
+  auto* scaler = GameUIController::Instance->canvasScalers.front().Get();
+  Frames(1);
+  EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 1);
+  engine::Screen::SetWindowSize(1080, 2340);
+  Frames(1);
+  EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0);
+  engine::Screen::SetWindowSize(0, 0);
 }
 
 }  // namespace

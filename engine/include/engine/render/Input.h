@@ -14,6 +14,12 @@ struct Screen {
   static int height();
   // The frame's size in pixels (the window's framebuffer or the headless image). Tests may set it.
   static void SetSize(int width, int height);
+  // The window's client size in pixels, which the frame is letterboxed into: the input module
+  // follows the display's window every frame (resizes included). Without a window (headless, or
+  // before a display reported one) it is the frame's size.
+  static int windowWidth();
+  static int windowHeight();
+  static void SetWindowSize(int width, int height);  // <= 0: follow the frame again
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
