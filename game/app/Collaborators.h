@@ -35,6 +35,13 @@ class IGameUI {
   virtual void ClearResultScreen(Callback callback) = 0;
   virtual void ShowLevelSelector() = 0;
   virtual void HideLevelSelector() = 0;
+  // Shows the coins a level paid (the balance went from `from` to `to`), then calls `done`. An
+  // interface without such feedback calls `done` at once.
+  virtual void ShowCoinReward(int from, int to, Callback done) {
+    (void)from;
+    (void)to;
+    if (done) done();
+  }
 };
 
 // The ad mediation controller.

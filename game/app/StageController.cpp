@@ -231,10 +231,25 @@ void StageController::SkipLevel() {
 
 void StageController::Next() {
   GameData* data = DataController::Instance ? &DataController::Instance->Data : nullptr;
+  IGameUI* ui = Find<IGameUI>();
   if (data) {
+    const int before = data->Coin;
     data->Coin += earning;
     SaveRecord();
+    if (ui) {
+      // The coins are saved; the screen shows them arrive, then the game moves on.
+      engine::Ref<StageController> self(this);
+      ui->ShowCoinReward(before, data->Coin, [self] {
+        if (self) self->MoveOnAfterReward();
+      });
+      return;
+    }
   }
+  MoveOnAfterReward();
+}
+
+void StageController::MoveOnAfterReward() {
+  GameData* data = DataController::Instance ? &DataController::Instance->Data : nullptr;
   IGameUI* ui = Find<IGameUI>();
   if (!data || data->LevelIndex % 4 != 0 || G::IsRated || !ui) {
     NextLevel();

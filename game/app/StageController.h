@@ -74,6 +74,8 @@ class StageController : public engine::Component {
   engine::Routine CoStartLevel();
   engine::Routine CoEnd(bool win);
   engine::Routine CoShowEndGameUI(bool win);
+  // After Next's coins: the rating prompt every fourth level, else the next level.
+  void MoveOnAfterReward();
   bool redirected_ = false;
 };
 

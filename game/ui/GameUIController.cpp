@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Tween.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -200,6 +201,14 @@ void GameUIController::ShowLevelBreak(Callback callback, float duration, float d
 void GameUIController::ShowGameEnd(bool win) {
   if (resultLabel) resultLabel->SetActive(true);
   ScaleTo(resultCover.Get(), 1, 0.4f);
+  // The hole of the frame dims as the frame does, so the whole screen behind the card is even.
+  if (engine::UIImage* hole = resultCover.Get(); hole && hole->GetObject()->ChildCount() > 0)
+    if (auto* frame = hole->GetObject()->Child(0)->GetComponent<engine::UIImage>())
+      Tweens::ColorTo(hole->GetObject(), frame->color, 0.4f);
+  if (txtReward && StageController::Instance)
+    txtReward->text = "+" + std::to_string(StageController::Instance->earning);
+  if (txtCoinResult && DataController::Instance)
+    txtCoinResult->text = std::to_string(DataController::Instance->Data.Coin);
   if (inGameUI) {
     SetAcceptsInput(*inGameUI, false);
     inGameUI->Fade(0, 0.1f);
@@ -279,6 +288,58 @@ void GameUIController::HideLevelSelector() {
       },
       0.3f, 0, true);
   if (G::Instance) G::Instance->ShowBanner();
+}
+
+void GameUIController::ShowCoinReward(int from, int to, Callback done) {
+  if (!IsActiveAndEnabled()) {
+    if (done) done();
+    return;
+  }
+  StartRoutine(CoCoinReward(from, to, std::move(done)));
+}
+
+engine::Routine GameUIController::CoCoinReward(int from, int to, Callback done) {
+  engine::Object* source = rewardCoin.Get();
+  engine::Object* target = coinResultIcon.Get();
+  if (source && target && source->Parent()) {
+    // Both coins hang under the end screen's label root through centred parents, so their
+    // positions add up to places in one frame.
+    engine::Object* root = resultLabel.Get();
+    auto placeIn = [root](engine::Object* o) {
+      engine::Vec2 p;
+      for (engine::Object* at = o; at && at != root; at = at->Parent()) p = p + at->transform.LocalPosition();
+      return p;
+    };
+    const engine::Vec2 from2 = placeIn(source), to2 = placeIn(target);
+    for (int i = 0; i < kFlyingCoins; ++i) {
+      engine::Object* coin = engine::Object::Create("FlyingCoin", root);
+      auto* rt = coin->AddComponent<engine::RectTransform>();
+      rt->sizeDelta = {64, 64};
+      auto* face = coin->AddComponent<engine::UIImage>();
+      face->raycastTarget = false;
+      face->cornerRadius = 32;
+      if (auto* look = source->GetComponent<engine::UIImage>()) face->color = look->color;
+      coin->transform.SetLocalPosition(from2);
+      engine::Ref<engine::Object> ref(coin);
+      Tweens::MoveLocal(coin, to2, kCoinFlightSeconds)
+          .SetDelay(0.06f * i)
+          .SetEase(engine::Ease::InQuad)
+          .SetOnComplete([ref] {
+            if (ref) engine::Object::Destroy(ref.Get());
+          });
+    }
+    co_await engine::Wait(kCoinFlightSeconds);
+  }
+  if (txtCoinResult) {
+    engine::Ref<engine::UIText> t = txtCoinResult;
+    Tweens::Value(txtCoinResult->GetObject(), static_cast<float>(from), static_cast<float>(to), 0.4f,
+                  [t](float v) {
+                    if (t) t->text = std::to_string(static_cast<long long>(std::lround(v)));
+                  });
+  }
+  UpdateCoin(from, to, 0.4f, nullptr);
+  co_await engine::Wait(0.4f + 0.06f * kFlyingCoins);
+  if (done) done();
 }
 
 void GameUIController::ShowSetting() {
@@ -461,6 +522,10 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
       .Field("rightSide", &C::rightSide)
       .Field("resultCover", &C::resultCover)
       .Field("resultLabel", &C::resultLabel)
+      .Field("txtReward", &C::txtReward)
+      .Field("rewardCoin", &C::rewardCoin)
+      .Field("txtCoinResult", &C::txtCoinResult)
+      .Field("coinResultIcon", &C::coinResultIcon)
       .Field("resultButtons", &C::resultButtons)
       .Field("btnNext", &C::btnNext)
       .Field("btnReplay", &C::btnReplay)

@@ -45,6 +45,11 @@ class GameUIController : public engine::Component, public IGameUI {
   engine::Ref<engine::RectTransform> rightSide;
   engine::Ref<engine::UIImage> resultCover;
   engine::Ref<engine::Object> resultLabel;
+  // The win card's reward ("+50") and its coin, and the end screen's coin counter the coins fly to.
+  engine::Ref<engine::UIText> txtReward;
+  engine::Ref<engine::Object> rewardCoin;
+  engine::Ref<engine::UIText> txtCoinResult;
+  engine::Ref<engine::Object> coinResultIcon;
   engine::Ref<engine::CanvasGroup> resultButtons;
   engine::Ref<engine::Object> btnNext;
   engine::Ref<engine::Object> btnReplay;
@@ -90,6 +95,11 @@ class GameUIController : public engine::Component, public IGameUI {
   void ShowConfetti() override;
   void ShowLevelSelector() override;
   void HideLevelSelector() override;
+  // Coins fly from the win card's reward to the end screen's counter, which then counts up.
+  void ShowCoinReward(int from, int to, Callback done) override;
+
+  static constexpr int kFlyingCoins = 6;
+  static constexpr float kCoinFlightSeconds = 0.45f;
 
   // ---- settings ----
   void ShowSetting();
@@ -121,6 +131,7 @@ class GameUIController : public engine::Component, public IGameUI {
 
  private:
   engine::Routine CoHintDelay();
+  engine::Routine CoCoinReward(int from, int to, Callback done);
   void ShowUnlockProgress(const engine::Ref<engine::Object>& widget);
   int soundListener_ = 0, musicListener_ = 0, hapticListener_ = 0;
   engine::RoutineId hintRoutine_;

@@ -98,17 +98,17 @@ def cloud(name, pos, s):
     return node(name, pos, [rect((10, 10))], [puff("A", -90, -10, 70), puff("B", 0, 20, 95), puff("C", 100, -15, 65)])
 
 
-def switch(name, caption, y):
+def switch(name, caption, x):
     """A settings switch: a white pill with its name, a state dot and ON / OFF."""
-    return node(name, (0, y), [
-        rect((380, 120)),
+    return node(name, (x, 0), [
+        rect((320, 120)),
         image(WHITE, 60),
         {"type": "UIToggleSpriteSwap", "stateImage": ref(f"Canvas/Home/Settings/Panel/{name}/Dot", "UIImage"),
          "colorOn": GREEN, "colorOff": GREY, "stateLabel": ref(f"Canvas/Home/Settings/Panel/{name}/State", "UIText")},
     ], [
-        node("Dot", (-135, 0), [rect((70, 70)), image(GREEN, 35, raycast=False)]),
-        node("Name", (5, 0), [rect((200, 100)), text(caption, 40, INK, "MiddleLeft")]),
-        node("State", (130, 0), [rect((110, 100)), text("ON", 36, "#7a8194", "MiddleCenter")]),
+        node("Dot", (-122, 0), [rect((56, 56)), image(GREEN, 28, raycast=False)]),
+        node("Name", (-5, 0), [rect((160, 100)), text(caption, 34, INK, "MiddleLeft")]),
+        node("State", (116, 0), [rect((80, 100)), text("ON", 30, "#7a8194", "MiddleCenter")]),
     ], scale=[0, 0])
 
 
@@ -117,8 +117,8 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
     cloud("CloudB", (340, 140), 0.7),
     node("HillBack", (-260, -880), [rect((1400, 700)), image("#a8d8a0", 350, raycast=False)]),
     node("HillFront", (330, -960), [rect((1500, 620)), image("#7cc47a", 310, raycast=False)]),
-    label("Title", "SKYHOOK", 150, (0, -420), (1000, 200), WHITE, (0.5, 1)),
-    label("Tagline", "Draw the path. Save the ragdoll.", 46, (0, -560), (1000, 80), "#e8efff", (0.5, 1)),
+    label("Title", "SKYHOOK", 150, (0, -520), (820, 200), WHITE, (0.5, 1)),
+    label("Tagline", "Draw the path. Save the ragdoll.", 46, (0, -670), (900, 80), "#e8efff", (0.5, 1)),
     button("Play", (0, -180), (600, 210), ORANGE, "PLAY", 96, flow("StartGame"), radius=105, one_time=True),
     # Coin display, top right.
     node("Coins", (-40, -60), [rect((330, 110), (1, 1), (1, 1)), image("#00000033", 55, raycast=False)], [
@@ -126,15 +126,15 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
             label("Mark", "$", 52, (0, 2), (80, 80), "#b7791f")]),
         node("Amount", (45, 0), [rect((200, 100)), text("0", 60, WHITE, "MiddleCenter")]),
     ]),
-    # Settings gear, top left, and its drop-down of switches.
+    # Settings gear, top left, and its row of switches under the top bar (clear of the title).
     button("SettingsButton", (60, -60), (130, 130), "#ffffff33", "\u2699", 84, ui("ShowSetting"),
            anchor=(0, 1), pivot=(0, 1)),
     node("Settings", (0, 0), [stretch(), group(0, False)], [
-        node("Panel", (250, -460), [rect((420, 470), (0, 1), (0.5, 0.5))], [
-            node("Card", (0, 0), [rect((460, 500)), image("#1b2a49d8", 50, raycast=False)]),
-            switch("Haptic", "HAPTICS", 140),
+        node("Panel", (0, -290), [rect((1020, 170), (0.5, 1), (0.5, 0.5))], [
+            node("Card", (0, 0), [rect((1020, 170)), image("#1b2a49d8", 50, raycast=False)]),
+            switch("Haptic", "HAPTICS", -336),
             switch("Sound", "SOUND", 0),
-            switch("Music", "MUSIC", -140),
+            switch("Music", "MUSIC", 336),
         ]),
     ]),
     # Shop (with its badge) and level selector, bottom corners.
@@ -168,23 +168,35 @@ result_cover = node("ResultCover", (0, 0), [rect((1000, 1300)), image("#00000000
 ], scale=[6, 6])
 
 result_label = node("ResultLabel", (0, 0), [stretch()], [
-    node("Card", (0, 180), [rect((860, 620))], [
+    # The card sits under the goal, which the camera's end glide leaves 3 units above the centre.
+    node("Card", (0, -130), [rect((860, 560))], [
         node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
         node("Face", (0, 0), [stretch(), image(CREAM, 60, raycast=False)]),
         node("Win", (0, 0), [stretch(), group(0, False)], [
-            label("Stars", "\u2605 \u2605 \u2605", 130, (0, 150), (800, 170), GOLD),
-            label("Title", "LEVEL COMPLETE!", 78, (0, -20), (820, 110), INK),
-            label("Sub", "Nice path!", 50, (0, -130), (800, 80), "#7a8194"),
+            label("Stars", "\u2605 \u2605 \u2605", 120, (0, 170), (800, 150), GOLD),
+            label("Title", "LEVEL COMPLETE!", 78, (0, 40), (820, 110), INK),
+            label("Sub", "Nice path!", 46, (0, -50), (800, 70), "#7a8194"),
+            node("Reward", (0, -175), [rect((300, 100)), image("#00000014", 50, raycast=False)], [
+                node("Coin", (-85, 0), [rect((72, 72)), image(GOLD, 36, raycast=False)], [
+                    label("Mark", "$", 46, (0, 2), (72, 72), "#b7791f")]),
+                node("Amount", (35, 0), [rect((170, 90)), text("+0", 60, "#b7791f", "MiddleCenter")]),
+            ]),
         ]),
         node("Fail", (0, 0), [stretch(), group(0, False)], [
-            label("Face", "\u2639", 170, (0, 150), (800, 190), RED),
-            label("Title", "OOPS!", 96, (0, -20), (820, 120), INK),
-            label("Sub", "The ragdoll didn't make it.", 46, (0, -130), (800, 80), "#7a8194"),
+            label("Face", "\u2639", 160, (0, 130), (800, 180), RED),
+            label("Title", "OOPS!", 96, (0, -40), (820, 120), INK),
+            label("Sub", "The ragdoll didn't make it.", 46, (0, -150), (800, 80), "#7a8194"),
         ]),
+    ]),
+    # The coin counter of the end screen, upper right and clear of the goal; Next's coins fly to it.
+    node("Coins", (360, 840), [rect((330, 110)), image("#00000055", 55, raycast=False)], [
+        node("Coin", (-110, 0), [rect((80, 80)), image(GOLD, 40, raycast=False)], [
+            label("Mark", "$", 52, (0, 2), (80, 80), "#b7791f")]),
+        node("Amount", (45, 0), [rect((200, 100)), text("0", 60, WHITE, "MiddleCenter")]),
     ]),
 ], active=False)
 
-result_buttons = node("ResultButtons", (0, -300), [rect((900, 500)), group(0, False)], [
+result_buttons = node("ResultButtons", (0, -640), [rect((900, 500)), group(0, False)], [
     button("Next", (0, 0), (560, 180), GREEN, "NEXT  \u25b6", 80, flow("Next"), one_time=True),
     button("Replay", (0, 60), (560, 170), BLUE, "\u21bb  REPLAY", 72, flow("Restart"), one_time=True),
     # Not one-time: with no video ready the tap does nothing, and the player may try again.
@@ -315,6 +327,10 @@ controller = {
     "rightSide": ref(P + "InGame/RightSide", "RectTransform"),
     "resultCover": ref(P + "ResultCover", "UIImage"),
     "resultLabel": ref(P + "ResultLabel"),
+    "txtReward": ref(P + "ResultLabel/Card/Win/Reward/Amount", "UIText"),
+    "rewardCoin": ref(P + "ResultLabel/Card/Win/Reward/Coin"),
+    "txtCoinResult": ref(P + "ResultLabel/Coins/Amount", "UIText"),
+    "coinResultIcon": ref(P + "ResultLabel/Coins/Coin"),
     "resultButtons": ref(P + "ResultButtons", "CanvasGroup"),
     "btnNext": ref(P + "ResultButtons/NextSlot"),
     "btnReplay": ref(P + "ResultButtons/ReplaySlot"),

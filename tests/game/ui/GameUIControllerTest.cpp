@@ -10,10 +10,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/GlobalController.h"
 #include "game/audio/SoundController.h"
 #include "game/economy/AssetController.h"
 #include "game/persistence/DataController.h"
+#include "game/presentation/CameraController.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UIToggleSpriteSwap.h"
@@ -294,6 +298,71 @@ TEST_F(GameUITest, BackClosesTheOpenPanel) {
   GlobalController::CurrentStage = StageScreen::LevelSelector;
   ui->Back();
   EXPECT_EQ(GlobalController::CurrentStage, StageScreen::Home);
+}
+
+// The end screens and the settings row at three screen shapes: no element of a panel overlaps
+// another, none leaves the screen, and the cards stay clear of the goal, which the camera's end
+// glide leaves 3 units above the centre (its figure, hearts included, about 1.5 units to each side,
+// 1 below and 3.8 above the goal).
+TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
+  struct Shape {
+    int w, h;
+  };
+  auto rectOf = [](Object* o, engine::Rect& out) {
+    auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Vec2 c[4];
+    if (!rt || !rt->GetPixelCorners(c)) return false;
+    out = engine::Rect::FromCorners(c[1], c[3]);
+    return true;
+  };
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  Object* camObj = Object::Create("Rig");
+  auto* rig = camObj->AddComponent<game::CameraController>();
+  auto* cam = Object::Create("Cam", camObj)->AddComponent<engine::Camera>();
+  rig->GameCamera = cam;
+  const std::vector<std::pair<const char*, std::vector<const char*>>> panels = {
+      {"win", {"ResultLabel/Card", "ResultLabel/Coins", "ResultButtons/NextSlot"}},
+      {"fail",
+       {"ResultLabel/Card", "ResultLabel/Coins", "ResultButtons/ReplaySlot", "ResultButtons/SkipSlot"}},
+      {"home",
+       {"Home/Settings/Panel/Card", "Home/Title", "Home/Tagline", "Home/PlaySlot", "Home/Coins",
+        "Home/SettingsButtonSlot", "Home/ShopSlot", "Home/LevelsSlot"}},
+  };
+  for (Shape shape : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    engine::Screen::SetSize(shape.w, shape.h);
+    engine::UiSystem::Get().SetScreenSize(shape.w, shape.h);
+    cam->orthographicSize = 8;
+    rig->FitToScreen({static_cast<float>(shape.w), static_cast<float>(shape.h)});
+    const float ppu = shape.h / (2 * cam->orthographicSize);
+    const engine::Rect goal(shape.w / 2.0f - 1.5f * ppu, shape.h / 2.0f - (3 + 3.8f) * ppu, 3 * ppu,
+                            4.8f * ppu);
+    for (const auto& [panel, paths] : panels) {
+      SCOPED_TRACE(panel);
+      GlobalController::CurrentStage = std::string(panel) == "home" ? StageScreen::Home : StageScreen::InGame;
+      ui->SwitchStageUI(false);
+      if (std::string(panel) != "home") ui->ShowGameEnd(std::string(panel) == "win");
+      Frames(1);
+      engine::UiSystem::Get().UpdateLayout();
+      std::vector<engine::Rect> rects;
+      for (const char* path : paths) {
+        engine::Rect r;
+        ASSERT_TRUE(rectOf(root->Find(std::string("Canvas/") + path), r)) << path;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.w && r.y + r.h <= shape.h)
+            << path << " leaves the screen";
+        if (std::string(panel) != "home") {
+          EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
+        }
+        rects.push_back(r);
+      }
+      for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+          EXPECT_FALSE(overlap(rects[i], rects[j])) << paths[i] << " overlaps " << paths[j];
+    }
+  }
+  engine::Screen::SetSize(540, 960);
 }
 
 class ShopBadgeTest : public GameUITest {
