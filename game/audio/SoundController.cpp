@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Tween.h"
@@ -181,7 +182,7 @@ void SoundController::Mute() {
 }
 
 void SoundController::Unmute() {
-  if (musicSource) musicSource->volume = 1;
+  if (musicSource) musicSource->volume = kMusicVolume;
 }
 
 void SoundController::StopAllSounds() {
@@ -210,6 +211,7 @@ void SoundController::OnCreate() {
   }
   Instance.Reset(this);
   engine::Engine::Get().DontDestroyOnLoad(GetObject());
+  if (engine::AudioModule* audio = engine::AudioModule::Find()) audio->SetVolume(kMasterVolume);
 
   std::string missing;
   const char* names[] = {"efxSource1",       "efxSource2",       "efxSource3",       "efxSource4",

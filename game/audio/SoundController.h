@@ -36,6 +36,11 @@ class SoundController : public engine::Component, public ISoundController {
  public:
   using Channel = engine::Ref<engine::AudioSource>;
 
+  // The game's mix: every sound through a master headroom (about -6 dB) before the mixer's
+  // limiter, and the music about 6 dB under the effects.
+  static constexpr float kMasterVolume = 0.5f;
+  static constexpr float kMusicVolume = 0.5f;
+
   Channel efxSource1, efxSource2, efxSource3, efxSource4, efxSource5, efxSource6, efxSource7, efxSource8,
       efxSource9;
   Channel ExclusiveSource, ExclusiveSource1, ExclusiveSource2, ExclusiveSource3, ExclusiveSource4;

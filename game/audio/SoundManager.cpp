@@ -57,7 +57,7 @@ void SoundManager::OnUpdate() {
     ch->volume = 0;
     return;
   }
-  ch->volume = 1;
+  ch->volume = SoundController::kMusicVolume;
   if (ch->IsPlaying()) return;
   if (isPlayingAudio1) {
     ch->SetClip(mainMusic_1);

@@ -9,6 +9,7 @@ namespace {
 constexpr double kResyncSeconds = 0.1;
 constexpr double kMaxGameRate = 8.0;
 constexpr float kKnee = 0.75f;
+constexpr float kCeiling = AudioMixer::kCeiling;
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate)
@@ -150,7 +151,7 @@ void AudioMixer::Mix(float* out, size_t frames) noexcept {
 float AudioMixer::SoftClip(float x) {
   const float a = std::fabs(x);
   if (a <= kKnee) return x;
-  const float shaped = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+  const float shaped = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
   return std::copysign(shaped, x);
 }
 

@@ -169,6 +169,7 @@ TEST(AudioMixer, SoftClipKeepsLoudMixesInRange) {
     EXPECT_EQ(AudioMixer::SoftClip(-x), -y);
     previous = y;
   }
+  for (float x : {3.0f, 10.0f, 1e3f, 1e9f}) EXPECT_LE(AudioMixer::SoftClip(x), AudioMixer::kCeiling) << x;
 
   AudioMixer mixer(kRate);
   AudioClipPtr loud = AudioClip::FromFrames(std::vector<float>(2 * 16, 0.9f), kRate);

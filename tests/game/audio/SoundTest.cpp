@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -334,7 +340,7 @@ TEST_F(Sound, MusicAlternatesAndFollowsTheSwitch) {
     EXPECT_TRUE(ch->IsPlaying());
     GlobalController::IsMusicOn = true;
     eng->RunFrame(kFrame);
-    EXPECT_EQ(ch->volume, 1.0f);
+    EXPECT_EQ(ch->volume, game::SoundController::kMusicVolume);
     EXPECT_GT(ch->Time(), at);
     GlobalController::IsMusicOn = false;
     Run(1);
@@ -388,6 +394,40 @@ TEST_F(Sound, CuesFromDataPlayOurSounds) {
   GlobalController::IsSoundOn = false;
   cues->Explosion();
   EXPECT_EQ(general[3]->Clip(), nullptr);
+}
+
+// The loudest moment of a level: the win, firework and lose sounds and an explosion at once over
+// the music, at the game's volumes. No sample of the mix reaches full scale, and the music sits
+// 6 dB under the effects.
+TEST(GameMix, TheLoudestMomentNeverReachesFullScale) {
+  engine::AudioMixer mixer(engine::AudioMixer::kDefaultSampleRate);
+  mixer.SetVolume(game::SoundController::kMasterVolume);
+  auto load = [&](const char* name) {
+    std::ifstream f(std::string(SKYHOOK_SOURCE_ASSETS) + "/Sounds/" + name, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return engine::AudioClip::FromWavBytes(bytes, name, mixer.SampleRate());
+  };
+  for (const char* name :
+       {"Win.wav", "Firework.wav", "Lose.wav", "Explosion.wav", "Wrong.wav", "Music1.wav"}) {
+    engine::AudioClipPtr clip = load(name);
+    ASSERT_TRUE(clip) << name;
+    engine::AudioSourceState* s = mixer.CreateSource();
+    s->SetClip(clip);
+    if (std::string(name) == "Music1.wav") s->SetVolume(game::SoundController::kMusicVolume);
+    s->Play();
+  }
+  mixer.Update(0);
+  std::vector<float> out(2 * 1024);
+  float peak = 0;
+  for (int block = 0; block < 94; ++block) {  // about 2 s
+    mixer.Mix(out.data(), 1024);
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    mixer.Update(1024.0 / mixer.SampleRate());
+  }
+  EXPECT_GT(peak, 0.2f);
+  EXPECT_LT(peak, 1.0f);
+  EXPECT_LE(peak, engine::AudioMixer::kCeiling);
+  EXPECT_NEAR(20 * std::log10(game::SoundController::kMusicVolume), -6.0f, 0.1f);
 }
 
 }  // namespace

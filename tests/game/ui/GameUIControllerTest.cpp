@@ -229,7 +229,7 @@ TEST_F(GameUITest, MusicSwitchSilencesTheMusicAndSoundSwitchOnlyTheStoredFlag) {
   EXPECT_EQ(engine::Prefs::GetInt("IsHapticOn", -1), GlobalController::IsHapticOn ? 1 : 0);
 
   ui->btnMusic->OnPointerClick(uitest::Pointer({}, {}));
-  EXPECT_FLOAT_EQ(music->volume, 1);
+  EXPECT_FLOAT_EQ(music->volume, game::SoundController::kMusicVolume);
   EXPECT_EQ(engine::Prefs::GetInt("IsMusicOn", -1), 1);
 }
 

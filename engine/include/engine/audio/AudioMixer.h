@@ -72,9 +72,10 @@ class AudioMixer {
   // Frames produced by Mix so far (any thread).
   uint64_t FramesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 
-  // Waveshaper used on the final mix: identity up to 0.75, then a smooth knee towards 1 (reached
-  // only in float rounding, for sums far beyond any real mix).
+  // Waveshaper used on the final mix (the limiter): identity up to 0.75, then a smooth knee towards
+  // kCeiling, which it never passes however loud the sum, so no sample reaches full scale.
   static float SoftClip(float x);
+  static constexpr float kCeiling = 0.98f;  // about -0.2 dBFS
 
  private:
   struct MixVoice {
