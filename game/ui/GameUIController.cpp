@@ -201,10 +201,15 @@ void GameUIController::ShowLevelBreak(Callback callback, float duration, float d
 void GameUIController::ShowGameEnd(bool win) {
   if (resultLabel) resultLabel->SetActive(true);
   ScaleTo(resultCover.Get(), 1, 0.4f);
-  // The hole of the frame dims as the frame does, so the whole screen behind the card is even.
-  if (engine::UIImage* hole = resultCover.Get(); hole && hole->GetObject()->ChildCount() > 0)
-    if (auto* frame = hole->GetObject()->Child(0)->GetComponent<engine::UIImage>())
-      Tweens::ColorTo(hole->GetObject(), frame->color, 0.4f);
+  // One even dim behind the panel: the transition frame around the cover's hole fades away and the
+  // panel's own full-screen dim fades in.
+  if (engine::UIImage* dim = resultDim.Get()) {
+    if (dimAlpha_ < 0) dimAlpha_ = dim->color.a;  // as the scene sets it
+    dim->color.a = 0;
+    Tweens::Alpha(dim->GetObject(), dimAlpha_, 0.4f);
+  }
+  if (engine::UIImage* frame = resultCover.Get())
+    for (engine::Object* piece : frame->GetObject()->Children()) Tweens::Alpha(piece, 0, 0.4f);
   if (txtReward && StageController::Instance)
     txtReward->text = "+" + std::to_string(StageController::Instance->earning);
   if (txtCoinResult && DataController::Instance)
@@ -522,6 +527,7 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
       .Field("rightSide", &C::rightSide)
       .Field("resultCover", &C::resultCover)
       .Field("resultLabel", &C::resultLabel)
+      .Field("resultDim", &C::resultDim)
       .Field("txtReward", &C::txtReward)
       .Field("rewardCoin", &C::rewardCoin)
       .Field("txtCoinResult", &C::txtCoinResult)

@@ -45,6 +45,7 @@ class GameUIController : public engine::Component, public IGameUI {
   engine::Ref<engine::RectTransform> rightSide;
   engine::Ref<engine::UIImage> resultCover;
   engine::Ref<engine::Object> resultLabel;
+  engine::Ref<engine::UIImage> resultDim;  // the even dim behind the end panel
   // The win card's reward ("+50") and its coin, and the end screen's coin counter the coins fly to.
   engine::Ref<engine::UIText> txtReward;
   engine::Ref<engine::Object> rewardCoin;
@@ -135,6 +136,7 @@ class GameUIController : public engine::Component, public IGameUI {
   void ShowUnlockProgress(const engine::Ref<engine::Object>& widget);
   int soundListener_ = 0, musicListener_ = 0, hapticListener_ = 0;
   engine::RoutineId hintRoutine_;
+  float dimAlpha_ = -1;  // the end panel's dim alpha from the scene; < 0 until first shown
 };
 
 // Buttons of the UI template that belong to the stage flow: each operation forwards to the live

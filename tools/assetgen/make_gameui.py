@@ -168,6 +168,8 @@ result_cover = node("ResultCover", (0, 0), [rect((1000, 1300)), image("#00000000
 ], scale=[6, 6])
 
 result_label = node("ResultLabel", (0, 0), [stretch()], [
+    # One even dim over the whole screen behind the end panel (the transition frame fades away).
+    node("Dim", (0, 0), [stretch(), image(FRAME, 0, raycast=False)]),
     # The card sits under the goal, which the camera's end glide leaves 3 units above the centre.
     node("Card", (0, -130), [rect((860, 560))], [
         node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
@@ -327,6 +329,7 @@ controller = {
     "rightSide": ref(P + "InGame/RightSide", "RectTransform"),
     "resultCover": ref(P + "ResultCover", "UIImage"),
     "resultLabel": ref(P + "ResultLabel"),
+    "resultDim": ref(P + "ResultLabel/Dim", "UIImage"),
     "txtReward": ref(P + "ResultLabel/Card/Win/Reward/Amount", "UIText"),
     "rewardCoin": ref(P + "ResultLabel/Card/Win/Reward/Coin"),
     "txtCoinResult": ref(P + "ResultLabel/Coins/Amount", "UIText"),

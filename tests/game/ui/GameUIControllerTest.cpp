@@ -360,6 +360,15 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
       for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
           EXPECT_FALSE(overlap(rects[i], rects[j])) << paths[i] << " overlaps " << paths[j];
+      if (std::string(panel) == "home") continue;
+      // Behind the panel one even dim covers the whole screen; the transition frame is gone.
+      Seconds(0.5f);
+      engine::Rect dim;
+      ASSERT_TRUE(rectOf(ui->resultDim->GetObject(), dim));
+      EXPECT_TRUE(dim.x <= 0 && dim.y <= 0 && dim.x + dim.w >= shape.w && dim.y + dim.h >= shape.h);
+      EXPECT_GT(ui->resultDim->color.a, 0.5f);
+      for (Object* piece : ui->resultCover->GetObject()->Children())
+        EXPECT_FLOAT_EQ(piece->GetComponent<engine::UIImage>()->color.a, 0) << piece->name;
     }
   }
   engine::Screen::SetSize(540, 960);
