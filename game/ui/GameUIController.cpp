@@ -142,10 +142,10 @@ void GameUIController::SwitchStageUI(bool willFadeCover) {
       break;
   }
   if (willFadeCover && cover) {
-    engine::Ref<engine::UIImage> c = cover;
-    Tweens::Alpha(cover->GetObject(), 0, 0.4f).SetOnComplete([c] {
-      if (c) c->raycastTarget = false;
-    });
+    // The screen is ready: the cover lets touches through as its fade-out begins, so the first
+    // touch reaches the screen's buttons (or the level) instead of vanishing into the cover.
+    cover->raycastTarget = false;
+    Tweens::Alpha(cover->GetObject(), 0, 0.4f);
   }
   if (resultLabel) resultLabel->SetActive(false);
   if (eVictory) eVictory->Stop();
