@@ -66,6 +66,8 @@ engine::Routine LevelSelectorUI::CoScroll(float target) {
 }
 
 void LevelSelectorUI::Show() {
+  // Hidden, the selector is inactive: its grid costs nothing in the layout of every frame.
+  if (!object().ActiveSelf()) object().SetActive(true);
   SetUp();
   if (engine::CanvasGroup* g = canvasGroup.Get()) {
     g->Fade(1, 0.1f);
@@ -79,7 +81,10 @@ void LevelSelectorUI::Show() {
 
 void LevelSelectorUI::Hide() {
   if (engine::CanvasGroup* g = canvasGroup.Get()) {
-    g->Fade(0, 0.1f);
+    engine::Ref<engine::Object> self(GetObject());
+    g->Fade(0, 0.1f).SetOnComplete([self] {
+      if (self) self->SetActive(false);
+    });
     SetAcceptsInput(*g, false);
   }
   if (engine::Object* c = content.Get()) engine::Tweens::Scale(c, {0.7f, 0.7f}, 0.2f);

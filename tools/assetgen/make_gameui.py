@@ -262,7 +262,7 @@ selector = node("Selector", (0, 0), [stretch(), group(0, False), {
                    [call(SEL + "Panel/Jump", "LevelSelectorWidget", "LoadSelectedLevel")], radius=40),
         ]),
     ], scale=[0.7, 0.7]),
-])
+], active=False)
 
 
 # ---------------------------------------------------------------- rating prompt
