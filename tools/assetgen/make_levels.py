@@ -718,9 +718,66 @@ def level_27():
           decor=dress(ground, [-4.9, -2.4, -0.4], 50) + dress(plateau, [1.4, 5.0], 51))
 
 
+GATE28 = 0.4
+TARVO28 = 2.0
+ICEY28 = 1.8
+ICE28 = 3
+
+
+def level_28():
+    # Behind and below the start, carried by the green bird: a creature guards the ledge, an ice
+    # catapult on the bridge freezes the way down one second in three, and a lid swings shut over
+    # the cup while a second creature waits on its rim.
+    right = [(0.8, 2.0), (5.5, 2.0)]
+    floor = [(-4.6, -3.6), (-1.4, -3.6)]
+    wall_l = [(-4.6, -6.8), (-4.6, 0.4), (-4.0, 0.4), (-4.0, -6.8)]
+    wall_r = [(-2.0, -6.8), (-2.0, 0.4), (-1.4, 0.4), (-1.4, -6.8)]
+    gx = -3.0
+    bridge = obj("Bridge", (0, 0), [], [
+        obj("Planks", (-0.3, 1.9), [{"type": "BoxCollider2D", "size": [2.2, 0.2]},
+                                    shape("RoundedBox", "#b08968", 5, size=[2.2, 0.2], radius=0.06,
+                                          outlineColor="#7f5539", outlineWidth=0.04)])])
+    level(28, player=(4.0, 2.0), goal=(gx, -3.6), anchor="Shared/AnchorGreen",
+          solution=[(3.0, 5.6)] + [(3.6, 5.8), (3.0, 5.6)] * ICE28 + [(1.2, 6.4), (-0.8, 5.8), (-2.2, 4.6), (gx, 3.4),
+                                                                     (gx, -1.4)],
+          terrain=[block("Right", right, under=[(0.8, -6.8), (5.5, -6.8)]), block("Floor", floor, bottom=-6.8),
+                   rock_wall("WallL", wall_l), rock_wall("WallR", wall_r), bridge],
+          hazards=[sea(),
+                   place("Tarvo", "Tarvo", TARVO28, 2.0, scale=(-1, 1)),
+                   place("Zorbik", "Zorbik", -4.4, 0.4),
+                   place("IceCatapult", "IceCatapult", -0.3, 2.0, scale=(-1, 1), overrides={"Ice": {"position": [2.7, ICEY28]}}),
+                   place("Gate", "Gate", 0, 0, overrides={"Plank": dict(comp("Balance", force=GATE28, targetRotation=180),
+                                                                       position=[-1.4, 0.55], rotation=100)}),
+                   spikes("SeaSpikes", -0.4, -6.4, 1.6)],
+          decor=dress(right, [1.4, 4.9], 52))
+
+
+LASER29 = 0.6
+WAIT29 = 1
+
+
+def level_29():
+    # Under an obstacle: a rock hangs from the sky down to a low tunnel with spikes in its roof, a
+    # laser blinks across the tunnel, saws wait above, lava below the way out, the goal beyond it.
+    ground = [(-5.5, -4.6), (1.8, -4.6)]
+    right = [(3.0, -4.0), (5.5, -4.0)]
+    hang = [(-1.6, -1.4), (1.6, -1.4), (1.6, 8.6), (-1.6, 8.6)]
+    gx = 4.0
+    level(29, player=(-3.8, -4.6), goal=(gx, -4.0),
+          solution=[(-2.6, -2.4)] + [(-3.0, -2.2), (-2.6, -2.4)] * WAIT29 + [(-1.0, -2.9), (1.0, -2.9), (2.6, -2.2),
+                                                                             (gx, -1.6)],
+          terrain=[block("Ground", ground), block("Right", right), block("PitFloor", [(1.7, -6.0), (3.1, -6.0)]),
+                   rock_wall("Hang", hang)],
+          hazards=[laser("Laser", 0.0, -3.0, 3.0, rotation=90, on=0.9, off=1.3, delay=LASER29),
+                   place("Lava", "Lava", 2.4, -5.6, scale=(1.2, 1.6)),
+                   spikes("HangSpikes", 0.0, -1.4, 3.2, rotation=180),
+                   saw("Saw", -2.6, 0.6, 1.4, 300), saw("SawR", 2.8, 0.2, 1.2, -300)],
+          decor=dress(ground, [-4.9, -2.2], 53) + dress(right, [3.4, 5.0], 54))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
-          level_26, level_27]
+          level_26, level_27, level_28, level_29]
 
 if __name__ == "__main__":
     for make in LEVELS:
