@@ -775,9 +775,32 @@ def level_29():
           decor=dress(ground, [-4.9, -2.2], 53) + dress(right, [3.4, 5.0], 54))
 
 
+WAIT30 = 1
+MACE30 = 60
+
+
+def level_30():
+    # Behind and above the start, round a pillar: a cannon on the goal's ledge covers the way over,
+    # and a mace circles the pillar's top.
+    ground = [(-1.0, -4.4), (5.5, -4.4)]
+    ledge = [(-5.5, 2.6), (-2.6, 2.6)]
+    pillar = [(0.2, -4.5), (0.2, 0.6), (1.0, 0.6), (1.0, -4.5)]
+    gx = -4.0
+    level(30, player=(3.6, -4.4), goal=(gx, 2.6),
+          solution=[(2.6, 0.6)] + [(3.2, 0.8), (2.6, 0.6)] * WAIT30 + [(1.8, 4.0), (0.2, 5.6), (-1.8, 5.8), (gx, 5.4),
+                                                                       (gx, 4.6)],
+          terrain=[block("Ground", ground), block("Ledge", ledge, under=[(-5.5, 1.8), (-2.6, 1.8)]),
+                   rock_wall("Pillar", pillar)],
+          hazards=[sea(), cannon("Cannon", -3.0, 2.6, (1.4, 0.3), facing=1, range_size=(5, 4), range_offset=(3.4, 1.6)),
+                   place("Mace", "Mace", 0.6, 0.6, rotation=MACE30,
+                         overrides={"": comp("RotateAroundPoint", rotationSpeed=80), "Ball": {"position": [2.0, 0]}}),
+                   spikes("PillarSpikes", 0.6, 0.6, 0.8), spikes("SeaSpikes", -2.8, -6.4, 2.4)],
+          decor=dress(ground, [4.9, 2.2, -0.4], 55) + dress(ledge, [-5.0], 56))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
-          level_26, level_27, level_28, level_29]
+          level_26, level_27, level_28, level_29, level_30]
 
 if __name__ == "__main__":
     for make in LEVELS:
