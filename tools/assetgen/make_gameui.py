@@ -84,6 +84,12 @@ def button(name, pos, size, color, caption, caption_size, on_press, radius=None,
     return shadowed(name, pos, size, color, r, comps + (extra or []), kids, anchor, pivot)
 
 
+def hidden(o):
+    """An object that starts inactive."""
+    o["active"] = False
+    return o
+
+
 def flow(op):
     return [call("", "StageFlowButtons", op)]
 
@@ -137,10 +143,11 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
             switch("Music", "MUSIC", 336),
         ]),
     ]),
-    # Shop (with its badge) and level selector, bottom corners.
-    button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0), ink=NAVY,
-           children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
-               label("Mark", "!", 44, (0, 2), (66, 66))])]),
+    # Shop (with its badge) and level selector, bottom corners. The shop panel is not built yet, so
+    # its button stays hidden rather than doing nothing when pressed.
+    hidden(button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0),
+                  ink=NAVY, children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
+                      label("Mark", "!", 44, (0, 2), (66, 66))])])),
     button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, flow("GetBackToLevelSelector"), radius=60,
            anchor=(1, 0), ink=NAVY, pivot=(1, 0)),
 ])
