@@ -3,12 +3,13 @@
 //    bodies, with contact hooks on the ragdoll and a trigger zone; the pile settles before timing;
 //  - "level": Level_25 (birds, bombs, lasers) played headless with its own solution, the ragdoll
 //    dragged along the drawn path over the terrain and through the hazards.
-// The two sides are interleaved in windows of kWindow steps: the engine's world is copied into a
-// fresh b2World (no listener of the engine's; only a filter doing the same layer and ignored-pair
-// test), the engine runs the window (one fixed step a frame), then Box2D alone steps the copy
-// through the same window, driving every kinematic body (the anchor, the hazards) to the pose the
-// engine gave it with the engine's rule (velocity for the move, a teleport beyond what one step can
-// cover, the exact pose after the step). Load drift on the machine hits both sides alike.
+// The engine's world is copied into a fresh b2World (no listener of the engine's; only a filter
+// doing the same layer and ignored-pair test) and the two sides are interleaved in windows of
+// kWindow steps: the engine runs the window (one fixed step a frame), then Box2D alone steps the
+// copy through the same window, driving every kinematic body (the anchor, the hazards) to the pose
+// the engine gave it by the engine's rule (velocity for the move, a teleport beyond what one step
+// can cover, the exact pose after the step), and sleeping where the engine's bodies slept. Load
+// drift on the machine hits both sides alike.
 // The engine side of "pile" is a frame with physics only; of "level" a whole game frame without
 // drawing (the game's fixed hooks and scripts run too).
 // Ends with "physics ratio: R" for each world (engine time / raw time over all windows).
