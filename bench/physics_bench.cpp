@@ -369,7 +369,7 @@ void Report(const char* name, std::vector<Totals>& runs) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) gShowWindows |= std::string(argv[i]) == "--windows";
   LogCapture quiet;
-  std::vector<Totals> pile(5), level(3);
+  std::vector<Totals> pile(5), level(8);
   for (Totals& t : pile) t.name = "pile";
   for (Totals& t : level) t.name = "level";
   // Alternate the worlds too, so neither gets a quieter stretch of the machine.
