@@ -798,9 +798,32 @@ def level_30():
           decor=dress(ground, [4.9, 2.2, -0.4], 55) + dress(ledge, [-5.0], 56))
 
 
+BIRD31 = 0.35
+WAIT31 = 0
+
+
+def level_31():
+    # Behind and below the start, into a low cave: a saw turns by the way down, and a bird patrols
+    # the cave mouth under a spiked roof.
+    ledge = [(2.2, 3.0), (5.5, 3.0)]
+    ground = [(-5.5, -6.0), (5.5, -6.0)]
+    roof = [(-5.6, -1.8), (0.6, -1.8), (0.6, -2.5), (-5.6, -2.5)]
+    gx = -3.2
+    level(31, player=(3.6, 3.0), goal=(gx, -6.0),
+          solution=[(0.9, 5.4)] + [(1.5, 5.6), (0.9, 5.4)] * WAIT31 + [(1.0, 2.0), (1.1, -3.4), (gx, -3.5)],
+          terrain=[block("Ledge", ledge, under=[(2.2, 2.2), (5.5, 2.2)]), block("Ground", ground),
+                   rock_wall("Roof", roof)],
+          hazards=[saw("Saw", 3.4, -0.9, 1.6, -300), saw("SawLow", -0.6, 0.2, 1.2, 240),
+                   place("Bird", "Bird", 0, 0, overrides={"A": {"position": [-3.8, -4.0]}, "B": {"position": [1.6, -4.0]},
+                                                           "Bird": dict(comp("Bird", speed=BIRD31),
+                                                                        position=[-3.8, -4.0])}),
+                   spikes("RoofSpikes", -2.5, -1.8, 6.0)],
+          decor=dress(ground, [-4.8, -1.4, 2.6, 4.8], 57) + dress(ledge, [2.9, 4.9], 58))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
-          level_26, level_27, level_28, level_29, level_30]
+          level_26, level_27, level_28, level_29, level_30, level_31]
 
 if __name__ == "__main__":
     for make in LEVELS:
