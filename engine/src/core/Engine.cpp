@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Schedulers.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -62,6 +63,9 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
+  ENGINE_ASSERT(gEngine != nullptr,
+                "no Engine exists: create an engine::Engine before creating objects or using time, "
+                "scenes or modules (a test needs one in its fixture)");
   return *gEngine;
 }
 bool Engine::Exists() {
@@ -69,6 +73,9 @@ bool Engine::Exists() {
 }
 
 void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+  ENGINE_ASSERT(!inFrame_,
+                "a module was added inside a frame (or a scene build): add every module at start-up, "
+                "right after creating the Engine");
   modules_.push_back(std::move(module));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -69,6 +70,7 @@ void Transform::SetWorldPoseSilently(Vec2 position, float degrees) {
 
 // ---- Object ----
 Object* Object::Create(std::string name, Object* parent) {
+  ENGINE_ASSERT(Engine::Exists(), "Object::Create with no Engine: create the engine::Engine first");
   Engine& e = Engine::Get();
   auto o = std::unique_ptr<Object>(new Object());
   o->name = std::move(name);

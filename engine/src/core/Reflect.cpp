@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Guard.h"
 
@@ -329,9 +330,13 @@ TypeRegistry& TypeRegistry::Get() {
 }
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   for (auto& t : types_)
-    if (t->type == type || t->name == name) {
+    ENGINE_ASSERT(t->name != name || t->type == type,
+                  "two component types registered under one name: give each type its own name "
+                  "(RegisterType<T>(\"Name\") / SKYHOOK_REGISTER_COMPONENT)");
+  // The same type again (re-registration, or a base registered under its compiler name first).
+  for (auto& t : types_)
+    if (t->type == type) {
       t->name = std::move(name);
-      t->type = type;
       return *t;
     }
   auto t = std::make_unique<TypeInfo>();
@@ -357,6 +362,15 @@ bool CallOperation(Component& c, std::string_view name, const OpArg& arg) {
     LogError("operation '" + std::string(name) + "' not found on " +
              (c.Type() ? c.Type()->name : std::string("an unregistered component")) +
              (c.GetObject() ? " of '" + c.GetObject()->name + "'" : std::string()));
+    return false;
+  }
+  bool fits = op->argIndex == 0 || static_cast<int>(arg.index()) == op->argIndex ||
+              (op->argIndex == 3 && std::holds_alternative<int>(arg));
+  if (!fits) {
+    static constexpr const char* kTypeNames[] = {"nothing", "an int", "a bool", "a float", "a text"};
+    LogError("operation '" + std::string(name) + "' of " + c.Type()->name +
+             (c.GetObject() ? " on '" + c.GetObject()->Path() + "'" : std::string()) + " takes " +
+             kTypeNames[op->argIndex] + " but was given " + kTypeNames[arg.index()] + "; not called");
     return false;
   }
   CallGuarded(HookSite(&c, name), [&] { op->call(c, arg); });

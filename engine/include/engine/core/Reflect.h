@@ -356,11 +356,14 @@ class TypeBuilder {
     static_assert(std::is_same_v<P, int> || std::is_same_v<P, bool> || std::is_same_v<P, float> ||
                       std::is_same_v<P, std::string>,
                   "operations take no argument or one int, bool, float or text");
+    // CallOperation has checked the argument's type; a whole number for a float is widened.
     info_.operations.push_back({name, idx, [fn](Component& c, const OpArg& a) {
-                                  if (auto* v = std::get_if<P>(&a))
+                                  if (auto* v = std::get_if<P>(&a)) {
                                     (static_cast<T&>(c).*fn)(*v);
-                                  else
-                                    (static_cast<T&>(c).*fn)(P{});
+                                  } else if constexpr (std::is_same_v<P, float>) {
+                                    if (auto* i = std::get_if<int>(&a))
+                                      (static_cast<T&>(c).*fn)(static_cast<float>(*i));
+                                  }
                                 }});
     return *this;
   }
@@ -412,7 +415,9 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
 #define SKYHOOK_REGISTER_COMPONENT(Type) \
   static const bool skyhookRegistered_##Type = (::engine::RegisterType<Type>(#Type), true)
 
-// Calls a named operation on a component; false (with an error line) when unknown.
+// Calls a named operation on a component; false (with an error line, and nothing called) when it
+// is unknown or `arg` is not of its parameter's type (a whole number is accepted for a float; an
+// operation without a parameter ignores the argument).
 bool CallOperation(Component& c, std::string_view name, const OpArg& arg = {});
 // Reads an operation argument from data: a number, bool or text.
 OpArg OpArgFromJson(const Json& j);
