@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Module.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Reflect.h"
 
@@ -31,11 +32,11 @@ PhysicsModule::PhysicsModule() : impl_(std::make_unique<Module>()) {
 PhysicsModule::~PhysicsModule() = default;
 
 PhysicsModule& PhysicsModule::Of(Engine& engine) {
-  if (auto* m = engine.GetModule<PhysicsModule>()) return *m;
-  auto m = std::make_unique<PhysicsModule>();
-  PhysicsModule* raw = m.get();
-  engine.AddModule(std::move(m));
-  return *raw;
+  auto* m = engine.GetModule<PhysicsModule>();
+  ENGINE_ASSERT(m != nullptr,
+                "the engine has no PhysicsModule: add one at start-up, "
+                "engine.AddModule(std::make_unique<PhysicsModule>()), before any body, collider or query");
+  return *m;
 }
 
 void PhysicsModule::OnFrameBegin(float) {

@@ -73,6 +73,7 @@ TEST(LevelSolutionTest, StrokeBeginsAtTheStartPointAndFindsTheLevelsSolutionFrom
 
 TEST(HashBodiesTest, FollowsEveryDynamicBodyPoseAndTheirOrder) {
   engine::Engine eng;
+  eng.AddModule(std::make_unique<engine::PhysicsModule>());
   engine::Object* root = engine::Object::Create("Level");
   engine::Object* a = engine::Object::Create("A", root);
   engine::Object* b = engine::Object::Create("B", root);

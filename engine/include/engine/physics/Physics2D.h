@@ -57,7 +57,8 @@ namespace physics_internal {
 class Module;
 }
 
-// The module the engine steps. Added to the engine on first use if the app did not add one.
+// The module the engine steps. Add it at start-up (the app and test fixtures do); bodies,
+// colliders, joints and queries in an engine without one are a programmer error (an assert).
 class PhysicsModule final : public EngineModule {
  public:
   PhysicsModule();
