@@ -90,8 +90,27 @@ void UiSystem::Reset() {
   press_.Reset();
   drag_.Reset();
   clickAtPress_.Reset();
+  hit_.Reset();
+  enter_.Reset();
   hovered_.clear();
   dragThreshold = 10.0f;
+}
+
+const PointerEventData& UiSystem::Data() {
+  data_.hit = hit_.Get();
+  data_.pointerEnter = enter_.Get();
+  data_.pointerPress = press_.Get();
+  data_.pointerDrag = drag_.Get();
+  return data_;
+}
+
+PointerEventData UiSystem::PointerState() const {
+  PointerEventData d = data_;
+  d.hit = hit_.Get();
+  d.pointerEnter = enter_.Get();
+  d.pointerPress = press_.Get();
+  d.pointerDrag = drag_.Get();
+  return d;
 }
 
 const UiNode* UiSystem::HitNode(Vec2 screen) const {
@@ -99,17 +118,18 @@ const UiNode* UiSystem::HitNode(Vec2 screen) const {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     const UiNode& n = *it;
     if (!n.blocksRaycasts || !n.clip.Contains(pixel)) continue;
-    if (!n.object || !n.object->ActiveInHierarchy() || n.object->IsPendingDestroy()) continue;
+    Object* o = n.object.Get();
+    if (!o || !o->ActiveInHierarchy() || o->IsPendingDestroy()) continue;
     Vec2 local = n.toPixels.Inverse().Apply(pixel);
     if (!n.rect.Contains(local)) continue;
-    if (CatchesPointer(*n.object, local, n.rect)) return &n;
+    if (CatchesPointer(*o, local, n.rect)) return &n;
   }
   return nullptr;
 }
 
 Object* UiSystem::Raycast(Vec2 screen) const {
   const UiNode* n = HitNode(screen);
-  return n ? n->object : nullptr;
+  return n ? n->object.Get() : nullptr;
 }
 
 void UiSystem::SetHover(Object* target) {
@@ -118,15 +138,11 @@ void UiSystem::SetHover(Object* target) {
     now.push_back(o);
     if (auto* c = o->GetComponent<UICanvas>(); c && c->IsRootCanvas()) break;
   }
-  auto data = [this]() -> const PointerEventData& {
-    data_.pointerPress = press_.Get();
-    data_.pointerDrag = drag_.Get();
-    return data_;
-  };
+  auto data = [this]() -> const PointerEventData& { return Data(); };
   std::vector<Ref<Object>> before = std::move(hovered_);
   hovered_.clear();
   for (Object* o : now) hovered_.emplace_back(o);
-  data_.pointerEnter = target;
+  enter_.Reset(target);
   for (auto& r : before) {
     Object* o = r.Get();
     if (o && std::find(now.begin(), now.end(), o) == now.end())
@@ -141,11 +157,7 @@ void UiSystem::SetHover(Object* target) {
 
 void UiSystem::ProcessPointer(const PointerSample& s) {
   UpdateLayout();
-  auto data = [this]() -> const PointerEventData& {
-    data_.pointerPress = press_.Get();
-    data_.pointerDrag = drag_.Get();
-    return data_;
-  };
+  auto data = [this]() -> const PointerEventData& { return Data(); };
   auto release = [&](Object* hit, bool allowClick) {
     Object* press = press_.Get();
     Fire<IPointerUpHandler>(press, &IPointerUpHandler::OnPointerUp, "OnPointerUp", data);
@@ -167,7 +179,7 @@ void UiSystem::ProcessPointer(const PointerSample& s) {
   Object* hit = Raycast(s.position);
   overUi_ = hit != nullptr;
   data_.pointerId = s.pointerId;
-  data_.hit = hit;
+  hit_.Reset(hit);
   data_.delta = pressActive_ ? s.position - lastPosition_ : Vec2{};
   data_.position = s.position;
 
@@ -214,7 +226,7 @@ void UiSystem::Draw(Canvas& frame) {
   UpdateLayout();
   std::vector<UIGraphic*>& graphics = drawGraphics_;  // reused for every node and frame
   for (const UiNode& n : nodes_) {
-    if (n.alpha <= 0.0f || n.clip.Empty()) continue;
+    if (n.alpha <= 0.0f || n.clip.Empty() || !n.object) continue;
     Object& o = *n.object;
     graphics.clear();
     for (auto& c : o.Components())

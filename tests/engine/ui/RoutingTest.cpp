@@ -122,7 +122,7 @@ TEST_F(UiTest, HoverAndDragEventsArriveInOrder) {
   Release({800, 960});
   // A is its own drag receiver, so it keeps the press; the pointer leaves it for B on the way.
   EXPECT_EQ(JournalText(), "A:enter A:down A:begindrag A:exit B:enter A:up A:enddrag B:exit");
-  const PointerEventData& d = ui().PointerState();
+  const PointerEventData d = ui().PointerState();
   EXPECT_FALSE(d.dragging);
   EXPECT_EQ(d.pressPosition, Vec2(300, 960));
 }
@@ -189,4 +189,30 @@ TEST_F(ScrollHandOff, ClampedDragStopsAtTheEnds) {
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-4f);
   Release(kFirstCell + Vec2(0, -300));
   EXPECT_TRUE(clicks.empty());
+}
+
+namespace {
+// Destroys its target from a frame hook, once.
+struct Demolisher : Component {
+  Ref<Object> target;
+  void OnUpdate() override {
+    if (target) Object::Destroy(target.Get());
+  }
+};
+}  // namespace
+
+// The layout of the last frame is kept for pointer queries; an element destroyed since then is
+// simply not there (it used to be read through a freed pointer).
+TEST_F(UiTest, ElementDestroyedInAFrameIsGoneForQueriesBeforeTheNextLayout) {
+  Object* canvas = MakeCanvas();
+  Object* button = MakeElement("Button", canvas, {300, 960}, {400, 400});
+  button->AddComponent<TapProbe>();
+  ui().UpdateLayout();
+  ASSERT_TRUE(ui().IsPointerOverUI({300, 960}));
+  Object::Create("Demolisher")->AddComponent<Demolisher>()->target = button;
+  eng->RunFrame(1.0f / 60.0f);  // no UI module: nothing lays the canvas out again
+  EXPECT_EQ(ui().Raycast({300, 960}), nullptr);
+  EXPECT_FALSE(ui().IsPointerOverUI({300, 960}));
+  Tap({300, 960});
+  EXPECT_EQ(JournalText(), "");
 }

@@ -114,9 +114,11 @@ struct PointerSample {
   int pointerId = 0;
 };
 
-// Where an element sits after the layout pass.
+// Where an element sits after the layout pass. The list of the last layout is kept across frames
+// for pointer queries, so the object is a handle: it reads empty once the element is destroyed.
+// `canvas` is only valid right after a layout (drawing, routing).
 struct UiNode {
-  Object* object = nullptr;
+  Ref<Object> object;
   Affine2D toPixels;  // local canvas units (y up) -> frame pixels (y down)
   Rect rect;          // local rectangle (pivot at the origin)
   Rect clip;          // pixel clip from masks above (and the frame)
@@ -184,7 +186,8 @@ class UiSystem {
   };
   const Parts& PartsOf(const Object& o) const;
   // The press/drag state of the pointer (for tests and tools).
-  const PointerEventData& PointerState() const { return data_; }
+  // The object pointers in it are read from handles now (null once destroyed).
+  PointerEventData PointerState() const;
 
  private:
   void LayoutTree(Object* o, const UiNode& parent, const UICanvas* canvas);
@@ -206,7 +209,8 @@ class UiSystem {
   Vec2 lastPosition_;
   bool pressActive_ = false;
   bool overUi_ = false;
-  Ref<Object> press_, drag_, clickAtPress_;
+  Ref<Object> press_, drag_, clickAtPress_, hit_, enter_;
+  const PointerEventData& Data();  // data_ with its pointers refreshed from the handles
   std::vector<Ref<Object>> hovered_;
 };
 
