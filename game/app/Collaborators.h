@@ -42,6 +42,16 @@ class IGameUI {
     (void)to;
     if (done) done();
   }
+  // The player started drawing: the in-game panel (level number, hint, skip) steps aside.
+  virtual void InGameUI(int n) = 0;
+};
+
+// The level's gameplay controller.
+class IGamePlay {
+ public:
+  virtual ~IGamePlay() = default;
+  // Shows (true) or hides the level's hint picture.
+  virtual void Hint(bool show) = 0;
 };
 
 // The ad mediation controller.

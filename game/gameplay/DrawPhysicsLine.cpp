@@ -5,12 +5,12 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/app/Collaborators.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/RepositoryController.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/LevelLookup.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/ui/GameUIController.h"
 
 namespace game {
 
@@ -129,7 +129,7 @@ void DrawPhysicsLine::AddPoint(Vec2 p) {
   engine::LineRenderer* lr = lineRenderer.Get();
   if (!lr) return;
   if (lr->positionCount() > kMaxLinePositions - 1) return;
-  if (GameUIController* ui = GameUIController::Instance.Get()) ui->InGameUI(0);
+  if (IGameUI* ui = Find<IGameUI>()) ui->InGameUI(0);
   if (SoundManager::instance) SoundManager::instance->Drawing();
   lr->widthMultiplier = 0.2f;
   lr->widthCurve = engine::AnimationCurve{{{1.0f, 1.0f}}};

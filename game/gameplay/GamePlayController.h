@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "game/app/Collaborators.h"
 #include "game/audio/AudioClipField.h"
 
 namespace game {
@@ -29,7 +30,7 @@ class MoveOnLine;
 class Finish;
 class PlayerController;
 
-class GamePlayController : public engine::Component {
+class GamePlayController : public engine::Component, public IGamePlay {
  public:
   static inline engine::Ref<GamePlayController> instance;
 
@@ -58,7 +59,7 @@ class GamePlayController : public engine::Component {
   static constexpr float kMaxSecondsAfterPath = 15.0f;
 
   void StartActive();
-  void Hint(bool bo);
+  void Hint(bool bo) override;
   void SetSpeechBall(bool bo);
   void SetMove();
   void ResetAnchor();

@@ -13,7 +13,6 @@
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
 #include "game/economy/AssetController.h"
-#include "game/gameplay/GamePlayController.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/Preferences.h"
 #include "game/ui/UIButton.h"
@@ -459,7 +458,7 @@ void GameUIController::WatchAdsHint() {
 }
 
 void GameUIController::ShowHint() {
-  if (GamePlayController::instance) GamePlayController::instance->Hint(true);
+  if (IGamePlay* gamePlay = Find<IGamePlay>()) gamePlay->Hint(true);
   if (btnHint) btnHint->SetActive(false);
 }
 

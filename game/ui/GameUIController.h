@@ -116,7 +116,7 @@ class GameUIController : public engine::Component, public IGameUI {
   void WatchAdsHint();
   void ShowHint();
   void SetBtnHintActive(bool isActive);
-  void InGameUI(int n);
+  void InGameUI(int n) override;
   void SetPositionUnlockItemProgress(engine::RectTransform* rectTransform);
   void ResetItemProgress();
   void SetItem(bool b);

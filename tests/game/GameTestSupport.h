@@ -92,6 +92,7 @@ struct StubUI : engine::Component, game::IGameUI {
     if (cb) cb();
   }
   void ShowLevelSelector() override { calls.push_back("ShowLevelSelector"); }
+  void InGameUI(int) override {}  // every drawn point; not a screen change
   void HideLevelSelector() override {
     calls.push_back("HideLevelSelector");
     game::GlobalController::CurrentStage = game::StageScreen::Home;

@@ -182,3 +182,35 @@ TEST_F(GameplayTest, ChosenBrushAndItsFallback) {
 
 }  // namespace
 }  // namespace gameplaytest
+
+namespace gameplaytest {
+namespace {
+
+// Any live component implementing the game UI interface is told when drawing starts; the drawer
+// does not need the concrete UI controller.
+struct StandInUI : engine::Component, game::IGameUI {
+  std::vector<int> inGameUI;
+  void SwitchStageUI(bool) override {}
+  void ShowInGameUI(int) override {}
+  void ShowLevelBreak(game::Callback, float, float, bool) override {}
+  void ShowGameEnd(bool) override {}
+  void ShowConfetti() override {}
+  void ShowRateUs(game::Callback, game::Callback) override {}
+  void ClearResultScreen(game::Callback) override {}
+  void ShowLevelSelector() override {}
+  void HideLevelSelector() override {}
+  void InGameUI(int n) override { inGameUI.push_back(n); }
+};
+
+TEST_F(GameplayTest, DrawingTellsTheGameUIThroughItsInterface) {
+  Build();
+  auto* standIn = engine::Object::Create("UI")->AddComponent<StandInUI>();
+  drawer->IsActive = true;
+  Down(Start());
+  MoveTo(Start() + Vec2{1, 0});
+  ASSERT_FALSE(standIn->inGameUI.empty());
+  EXPECT_EQ(standIn->inGameUI.front(), 0);
+}
+
+}  // namespace
+}  // namespace gameplaytest

@@ -409,3 +409,19 @@ TEST_F(ShopBadgeTest, LightsForAnUnlockedSkinNotTakenYetAndGoesOffWhenNoneIsLeft
 }
 
 }  // namespace
+
+namespace {
+
+struct StandInGamePlay : engine::Component, game::IGamePlay {
+  std::vector<bool> hints;
+  void Hint(bool show) override { hints.push_back(show); }
+};
+
+// The hint button reaches whatever implements the gameplay interface, not a concrete controller.
+TEST_F(GameUITest, ShowHintAsksTheGamePlayThroughItsInterface) {
+  auto* gamePlay = Object::Create("GamePlay")->AddComponent<StandInGamePlay>();
+  ui->ShowHint();
+  EXPECT_EQ(gamePlay->hints, std::vector<bool>{true});
+}
+
+}  // namespace
