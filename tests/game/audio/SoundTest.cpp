@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "game/app/GameStatics.h"
 #include "game/app/GlobalController.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundManager.h"
@@ -75,9 +76,7 @@ class Sound : public testing::Test {
   void SetUp() override {
     oldRoot = Assets::Root();
     Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
-    GlobalController::ResetStatics();
-    SoundController::ResetStatics();
-    SoundManager::ResetStatics();
+    game::ResetStatics();
     GlobalController::IsSoundOn = true;
     GlobalController::IsMusicOn = true;
     eng = std::make_unique<Engine>();
@@ -85,9 +84,7 @@ class Sound : public testing::Test {
   }
   void TearDown() override {
     eng.reset();
-    GlobalController::ResetStatics();
-    SoundController::ResetStatics();
-    SoundManager::ResetStatics();
+    game::ResetStatics();
     Assets::SetRoot(oldRoot);
   }
 

@@ -21,7 +21,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"
-#include "game/gameplay/GameplayStatics.h"
 #include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
 
@@ -40,8 +39,6 @@ class GameplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game::ResetStatics();
-    game::ResetGameplayStatics();
-    game::SoundManager::ResetStatics();
     engine::Prefs::ResetForTests();
     engine::Input::ResetForTests();
     engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
@@ -58,8 +55,6 @@ class GameplayTest : public ::testing::Test {
     eng.reset();
     engine::UiSystem::Get().Reset();
     engine::Input::ResetForTests();
-    game::ResetGameplayStatics();
-    game::SoundManager::ResetStatics();
     game::ResetStatics();
   }
 

@@ -13,7 +13,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderModule.h"
 #include "game/app/GameStatics.h"
-#include "game/gameplay/GameplayStatics.h"
 
 namespace hazardtest {
 
@@ -25,7 +24,6 @@ class HazardTest : public ::testing::Test {
   static constexpr float kStep = 0.02f;
   void SetUp() override {
     game::ResetStatics();
-    game::ResetGameplayStatics();
     eng = std::make_unique<engine::Engine>();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
@@ -33,7 +31,6 @@ class HazardTest : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
-    game::ResetGameplayStatics();
     game::ResetStatics();
   }
   void Frames(int n) {
