@@ -1,4 +1,5 @@
 #include "engine/anim/SkeletonCanvas.h"
+#include "engine/core/Engine.h"
 
 #include <unordered_map>
 
@@ -7,9 +8,12 @@
 namespace engine {
 
 namespace {
+// Decoded skeleton pictures by path, owned by the engine (Engine::ContextOrProcess).
+struct SkeletonPictures {
+  std::unordered_map<std::string, Image> pictures;
+};
 std::unordered_map<std::string, Image>& Pictures() {
-  static std::unordered_map<std::string, Image> pictures;
-  return pictures;
+  return Engine::ContextOrProcess<SkeletonPictures>().pictures;
 }
 }  // namespace
 

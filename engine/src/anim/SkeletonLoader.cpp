@@ -29,6 +29,7 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
@@ -546,9 +547,12 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path
 }
 
 namespace {
+// Loaded skeletons by path, owned by the engine (Engine::ContextOrProcess).
+struct SkeletonCache {
+  std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> skeletons;
+};
 std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& Cache() {
-  static std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> cache;
-  return cache;
+  return Engine::ContextOrProcess<SkeletonCache>().skeletons;
 }
 }  // namespace
 

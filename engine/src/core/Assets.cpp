@@ -39,9 +39,12 @@ std::filesystem::path& RootPath() {
   static std::filesystem::path root = DefaultRoot();
   return root;
 }
+// Loaded templates by path, owned by the engine (Engine::ContextOrProcess).
+struct TemplateCache {
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+};
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
-  return cache;
+  return Engine::ContextOrProcess<TemplateCache>().templates;
 }
 constexpr int kMaxJsonDepth = 128;
 constexpr int kMaxTemplateNesting = 16;

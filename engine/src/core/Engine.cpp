@@ -54,12 +54,27 @@ Engine::Engine(EngineConfig config)
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   persistent_->loaded_ = true;
   Random::Seed(config.seed);
-  Tweens::Reset();
 }
 
 Engine::~Engine() {
   Shutdown();
   if (gEngine == this) gEngine = nullptr;
+}
+
+size_t Engine::NextContextSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+void Engine::DestroyContext() {
+  // Newest first; state destroyed here may still look up older state.
+  while (!contextOrder_.empty()) {
+    size_t slot = contextOrder_.back();
+    contextOrder_.pop_back();
+    std::unique_ptr<ContextBase> doomed = std::move(context_[slot]);
+    doomed.reset();
+  }
+  context_.clear();
 }
 
 Engine& Engine::Get() {
@@ -86,10 +101,10 @@ void Engine::Shutdown() {
   DoDestroys();
   routines_->Clear();
   invokes_->Clear();
-  Tweens::Reset();
   live_.clear();
   needStart_.clear();
   modules_.clear();
+  DestroyContext();
   active_ = std::make_unique<Scene>("Untitled");
   active_->loaded_ = true;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");

@@ -20,6 +20,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -162,9 +163,11 @@ struct TweenData {
   std::function<void()> onComplete;
 };
 
+int gNextId = 1;  // never reset: ids are unique for the whole run, across engines
+
+// The engine's tweens (Engine::Context).
 struct Manager {
   std::vector<TweenData> tweens;  // ascending ids
-  int nextId = 1;                 // never reset: ids are unique for the whole run
   int capacity = kDefaultCapacity;
   int live = 0;  // entries not marked dead
   bool overCapacityLogged = false;
@@ -172,8 +175,7 @@ struct Manager {
 };
 
 Manager& M() {
-  static Manager m;
-  return m;
+  return Engine::Get().Context<Manager>();
 }
 
 TweenData* FindAny(int id) {
@@ -429,7 +431,7 @@ Tween Start(Kind kind, Object* owner, bool bound, float duration) {
              " tweens at once; they still run, but raise Tweens::SetCapacity");
   }
   TweenData& t = m.tweens.emplace_back();
-  t.id = m.nextId++;
+  t.id = gNextId++;
   t.kind = kind;
   t.bound = bound;
   t.owner = owner;
@@ -620,6 +622,7 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
 }
 
 void Tweens::Reset() {
+  if (!Engine::Exists()) return;  // a new engine starts without tweens anyway
   Manager& m = M();
   if (m.updating) {
     for (TweenData& t : m.tweens) MarkDead(t);  // swept when the running Update ends

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 
@@ -7,9 +8,12 @@
 namespace engine {
 
 namespace {
+// The engine's cameras (Engine::Context), in creation order.
+struct CameraList {
+  std::vector<Camera*> cameras;
+};
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> v;
-  return v;
+  return Engine::Get().Context<CameraList>().cameras;
 }
 unsigned long gCameraSerial = 0;
 }  // namespace
@@ -19,8 +23,8 @@ Camera::Camera() : serial_(++gCameraSerial) {
 }
 
 Camera::~Camera() {
-  auto& v = Cameras();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (!Engine::Exists()) return;
+  if (auto* list = Engine::Get().FindContext<CameraList>()) std::erase(list->cameras, this);
 }
 
 Camera* Camera::main() {

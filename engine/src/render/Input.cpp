@@ -1,4 +1,5 @@
 #include "engine/render/Input.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <map>
@@ -27,9 +28,9 @@ struct InputState {
   bool multiTouch = true;
 };
 
+// The engine's input state (Engine::Context).
 InputState& S() {
-  static InputState s;
-  return s;
+  return Engine::Get().Context<InputState>();
 }
 
 void ApplyEvent(InputState& s, const InputEvent& e) {
@@ -188,9 +189,7 @@ void Input::BeginFrame() {
 }
 
 void Input::ResetForTests() {
-  bool multi = true;
-  S() = InputState{};
-  S().multiTouch = multi;
+  if (Engine::Exists()) S() = InputState{};  // a new engine starts with fresh input anyway
   Screen::SetWindowSize(0, 0);
 }
 

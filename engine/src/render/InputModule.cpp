@@ -193,7 +193,6 @@ bool InputScript::Save(const std::filesystem::path& file) const {
 // ---- InputModule ----
 
 InputModule::InputModule(IDisplay* display) : display_(display) {
-  Input::ResetForTests();
   gInput = this;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/render/RenderAssets.h"
+#include "engine/core/Engine.h"
 
 #include <map>
 #include <string>
@@ -8,13 +9,16 @@
 namespace engine {
 
 namespace {
+// Decoded pictures and fonts by asset path, owned by the engine (Engine::ContextOrProcess).
+struct RenderAssetCache {
+  std::map<std::string, std::shared_ptr<const Image>, std::less<>> pictures;
+  std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
+};
 std::map<std::string, std::shared_ptr<const Image>, std::less<>>& Pictures() {
-  static std::map<std::string, std::shared_ptr<const Image>, std::less<>> m;
-  return m;
+  return Engine::ContextOrProcess<RenderAssetCache>().pictures;
 }
 std::map<std::string, std::shared_ptr<Font>, std::less<>>& Fonts() {
-  static std::map<std::string, std::shared_ptr<Font>, std::less<>> m;
-  return m;
+  return Engine::ContextOrProcess<RenderAssetCache>().fonts;
 }
 }  // namespace
 

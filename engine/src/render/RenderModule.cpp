@@ -1,4 +1,5 @@
 #include "engine/render/RenderModule.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 
 #include <algorithm>
@@ -15,9 +16,12 @@
 namespace engine {
 
 namespace {
+// The engine's render layers (Engine::Context).
+struct LayerList {
+  std::vector<IRenderLayer*> layers;
+};
 std::vector<IRenderLayer*>& Layers() {
-  static std::vector<IRenderLayer*> v;
-  return v;
+  return Engine::Get().Context<LayerList>().layers;
 }
 RenderModule* gModule = nullptr;
 
@@ -36,8 +40,8 @@ void AddRenderLayer(IRenderLayer* layer) {
 }
 
 void RemoveRenderLayer(IRenderLayer* layer) {
-  auto& v = Layers();
-  v.erase(std::remove(v.begin(), v.end(), layer), v.end());
+  if (!Engine::Exists()) return;
+  if (auto* list = Engine::Get().FindContext<LayerList>()) std::erase(list->layers, layer);
 }
 
 RenderModule::RenderModule(std::unique_ptr<IDisplay> display) : display_(std::move(display)) {

@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,12 @@
 namespace engine {
 
 namespace {
+// The engine's renderers (Engine::Context), in creation order.
+struct RendererList {
+  std::vector<Renderer*> renderers;
+};
 std::vector<Renderer*>& Renderers() {
-  static std::vector<Renderer*> v;
-  return v;
+  return Engine::Get().Context<RendererList>().renderers;
 }
 unsigned long gRendererSerial = 0;
 
@@ -37,8 +41,8 @@ Renderer::Renderer() : serial_(++gRendererSerial) {
 }
 
 Renderer::~Renderer() {
-  auto& v = Renderers();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (!Engine::Exists()) return;
+  if (auto* list = Engine::Get().FindContext<RendererList>()) std::erase(list->renderers, this);
 }
 
 const std::vector<Renderer*>& Renderer::All() {

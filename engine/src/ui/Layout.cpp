@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
@@ -147,8 +148,7 @@ void RectMask2D::Reflect(TypeBuilder<RectMask2D>&) {}
 // ---- layout pass ----
 
 UiSystem& UiSystem::Get() {
-  static UiSystem system;
-  return system;
+  return Engine::Get().Context<UiSystem>();
 }
 
 bool IsPointerOverUI() {

@@ -62,7 +62,6 @@ UiModule::UiModule(int layerOrder) : order_(layerOrder) {
 
 UiModule::~UiModule() {
   if (registered_) RemoveRenderLayer(this);
-  UiSystem::Get().Reset();
 }
 
 void UiModule::OnFrameBegin(float /*realDelta*/) {

@@ -1,6 +1,7 @@
 // Button, UIToggle and InputField.
 #include <cctype>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Widgets.h"
 
@@ -10,9 +11,12 @@ namespace {
 Color Multiply(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+// The field being edited, per engine (Engine::Context).
+struct FocusState {
+  Ref<InputField> field;
+};
 Ref<InputField>& FocusedField() {
-  static Ref<InputField> focused;
-  return focused;
+  return Engine::Get().Context<FocusState>().field;
 }
 }  // namespace
 

@@ -73,9 +73,7 @@ class ScenarioTest : public ::testing::Test {
     game::ResetStatics();
     engine::Prefs::ResetForTests();
     ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
-    engine::Input::ResetForTests();
-    engine::UiSystem::Get().Reset();
-    eng = std::make_unique<engine::Engine>();
+    eng = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
     engine::AppOptions options;
     options.headless = true;
     engine::AddEngineModules(*eng, nullptr, options);

@@ -34,7 +34,6 @@ class UiTest : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
-    engine::UiSystem::Get().Reset();
     engine::Prefs::ResetForTests();
     game::ResetStatics();
     sdk::ResetForTests();

@@ -148,7 +148,54 @@ class Engine {
   static constexpr float kFixedDelta = 0.02f;
   static constexpr int kMaxFixedSteps = 8;
 
+  // ---- per-engine state ----
+  // The state of a subsystem (tweens, input, the UI system, camera, renderer and layer lists, asset
+  // caches) belongs to the engine: made on first use, destroyed after the engine's scenes and
+  // modules (by Shutdown and the destructor), so a new engine starts from a fresh world.
+  template <class T>
+  T& Context() {
+    size_t slot = ContextSlot<T>();
+    if (slot >= context_.size()) context_.resize(slot + 1);
+    if (!context_[slot]) {
+      auto made = std::make_unique<ContextHolder<T>>();  // may make other state first
+      if (slot >= context_.size()) context_.resize(slot + 1);
+      context_[slot] = std::move(made);
+      contextOrder_.push_back(slot);
+    }
+    return static_cast<ContextHolder<T>*>(context_[slot].get())->value;
+  }
+  // The live engine's state; with no engine (tools and tests that only load assets) one kept for
+  // the process. For caches, which are correct either way.
+  template <class T>
+  static T& ContextOrProcess() {
+    if (Exists()) return Get().Context<T>();
+    static T process;
+    return process;
+  }
+  // The state when this engine has made it, else null.
+  template <class T>
+  T* FindContext() const {
+    size_t slot = ContextSlot<T>();
+    if (slot >= context_.size() || !context_[slot]) return nullptr;
+    return &static_cast<ContextHolder<T>*>(context_[slot].get())->value;
+  }
+
  private:
+  struct ContextBase {
+    virtual ~ContextBase() = default;
+  };
+  template <class T>
+  struct ContextHolder final : ContextBase {
+    T value;
+  };
+  static size_t NextContextSlot();
+  template <class T>
+  static size_t ContextSlot() {
+    static const size_t slot = NextContextSlot();
+    return slot;
+  }
+  void DestroyContext();
+
   void DoDestroys();
   void DestroyObjectNow(Object* o);
   void DestroyComponentNow(Component* c);
@@ -177,6 +224,8 @@ class Engine {
   int batchDepth_ = 0;
   static inline unsigned long lookupGeneration_ = 1;
   float fixedAccumulator_ = 0;
+  std::vector<std::unique_ptr<ContextBase>> context_;  // by slot
+  std::vector<size_t> contextOrder_;                   // slots in the order they were made
 };
 
 }  // namespace engine
