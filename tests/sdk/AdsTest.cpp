@@ -76,10 +76,8 @@ class AdNetworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ads::Reset();
-    engine::Input::ResetForTests();
-    engine::UiSystem::Get().Reset();
     engine::AppLifecycle::ResetForTests();
-    eng = std::make_unique<engine::Engine>();
+    eng = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
     engine::AppOptions options;
     options.headless = true;
     engine::AddEngineModules(*eng, nullptr, options);

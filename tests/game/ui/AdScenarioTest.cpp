@@ -64,10 +64,8 @@ class AdScenarioTest : public ::testing::Test {
     d.SkinIDs = {0};
     engine::Prefs::SetInt(game::DataController::kFirstLoadKey, 0);
     engine::Prefs::SetString("com.pelk.game.gamedata", engine::ToJson(d));
-    engine::Input::ResetForTests();
-    engine::UiSystem::Get().Reset();
     engine::AppLifecycle::ResetForTests();
-    eng = std::make_unique<engine::Engine>();
+    eng = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
     engine::AppOptions options;
     options.headless = true;
     options.dataDir = dir;
