@@ -47,10 +47,8 @@ class GameRun {
     game::ResetStatics();
     engine::Prefs::ResetForTests();
     engine::Prefs::Open(dir_ / "prefs.sqlite");
-    engine::Input::ResetForTests();
-    engine::UiSystem::Get().Reset();
     engine::Screen::SetSize(540, 960);
-    engine_ = std::make_unique<engine::Engine>();
+    engine_ = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
     engine::AppOptions options;
     options.headless = true;
     options.noRender = !draw;
