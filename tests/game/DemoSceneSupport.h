@@ -37,10 +37,8 @@ class DemoScene : public ::testing::Test {
     sdk::ResetForTests();
     sdk::SetDataDir(dir);
     engine::Prefs::ResetForTests();
-    engine::Input::ResetForTests();
-    engine::UiSystem::Get().Reset();
     engine::AppLifecycle::ResetForTests();
-    eng = std::make_unique<engine::Engine>();
+    eng = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
     engine::AppOptions options;
     options.headless = true;
     options.noRender = true;  // state, not pixels
