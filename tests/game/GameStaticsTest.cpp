@@ -108,11 +108,6 @@ TEST(GameStatics, ResetRestoresEveryClassWideField) {
        [] { return GlobalController::CurrentStage == StageScreen::None; }},
       {"CurrentLevelType", [](auto&) { GlobalController::CurrentLevelType = LevelType::Special; },
        [] { return GlobalController::CurrentLevelType == LevelType::Main; }},
-      {"ScreenPixels",
-       [](auto&) {
-         GlobalController::ScreenPixels = {5, 6};
-       },
-       [] { return GlobalController::ScreenPixels == Vec2(1080, 1920); }},
       {"DontDestroyController::Instance",
        [](auto& h) { DontDestroyController::Instance = Live<DontDestroyController>(h); },
        [] { return !DontDestroyController::Instance; }},

@@ -52,9 +52,7 @@ class GameplayTest : public ::testing::Test {
     eng->AddModule(std::make_unique<engine::PhysicsModule>());
   }
   void TearDown() override {
-    eng.reset();
-    engine::UiSystem::Get().Reset();
-    engine::Input::ResetForTests();
+    eng.reset();  // the engine's UI and input state go with it
     game::ResetStatics();
   }
 

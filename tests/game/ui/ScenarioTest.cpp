@@ -291,8 +291,6 @@ TEST_F(ScenarioTest, SoundComesWithTheMainSceneOnceAndItsMusicPlaysOnThroughRelo
   game::ResetStatics();
   engine::Prefs::ResetForTests();
   ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
-  engine::Input::ResetForTests();
-  engine::UiSystem::Get().Reset();
   eng = std::make_unique<engine::Engine>();
   engine::AppOptions options;
   options.headless = true;
@@ -362,8 +360,6 @@ TEST_F(ScenarioTest, SplashBarFillsForSixSecondsAndTheCanvasesFollowTheWindow) {
   engine::Prefs::ResetForTests();
   ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
   engine::Prefs::SetInt("AppOpenCount", 1);
-  engine::Input::ResetForTests();
-  engine::UiSystem::Get().Reset();
   eng = std::make_unique<engine::Engine>();
   engine::AppOptions options;
   options.headless = true;
