@@ -1,10 +1,10 @@
 #include "engine/gfx/Font.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
+#include "FontCheck.h"
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 
 #pragma GCC diagnostic push
@@ -12,6 +12,8 @@
 #pragma GCC diagnostic ignored "-Wshadow"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #define STBTT_STATIC
+// Its asserts fire on odd font data, not on our mistakes; CheckTrueType keeps every read in bounds.
+#define STBTT_assert(x) ((void)0)
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
@@ -23,6 +25,7 @@ struct Font::Impl {
   stbtt_fontinfo info{};
   bool loaded = false;
   int ascent = 0, descent = 0, lineGap = 0;  // font units
+  int numGlyphs = 0;
   mutable std::unordered_map<uint64_t, Glyph> glyphs;
   mutable std::unordered_map<char32_t, int> indices;
 
@@ -31,6 +34,7 @@ struct Font::Impl {
     auto it = indices.find(cp);
     if (it != indices.end()) return it->second;
     int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (index < 0 || index >= numGlyphs) index = 0;  // a cmap may name glyphs the font lacks
     indices.emplace(cp, index);
     return index;
   }
@@ -40,14 +44,14 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogError("cannot open font " + file.string());
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(file, bytes, error)) {
+    LogError("cannot open font " + file.string() + ": " + error);
     auto f = std::make_shared<Font>();
     f->name_ = file.string();
     return f;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return FromBytes(std::move(bytes), file.string());
 }
 
@@ -56,14 +60,17 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, const std::str
   f->name_ = name;
   Impl& m = *f->impl_;
   m.bytes = std::move(bytes);
-  // stb_truetype trusts the tables it reads, so at least insist on a sane header and offset.
-  int offset = m.bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(m.bytes.data(), 0) : -1;
-  if (offset < 0 || static_cast<size_t>(offset) + 12 > m.bytes.size() ||
-      !stbtt_InitFont(&m.info, m.bytes.data(), offset)) {
-    LogError("font " + name + " is not a TrueType font (" + std::to_string(m.bytes.size()) + " bytes)");
+  // stb_truetype trusts every table it reads: check them all against the buffer first.
+  FontTables tables;
+  std::string why;
+  if (!CheckTrueType(m.bytes.data(), m.bytes.size(), tables, why) ||
+      !stbtt_InitFont(&m.info, m.bytes.data(), 0)) {
+    if (why.empty()) why = "not a TrueType font";
+    LogError("font " + name + " is unusable (" + why + ", " + std::to_string(m.bytes.size()) + " bytes)");
     m.bytes.clear();
     return f;
   }
+  m.numGlyphs = tables.numGlyphs;
   stbtt_GetFontVMetrics(&m.info, &m.ascent, &m.descent, &m.lineGap);
   if (m.ascent - m.descent <= 0) {
     LogError("font " + name + " has no vertical metrics");
@@ -106,7 +113,9 @@ const Glyph& Font::GetGlyph(char32_t codepoint, float pixelSize) const {
   g.advance = adv * s;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   stbtt_GetGlyphBitmapBox(&info, g.index, s, s, &x0, &y0, &x1, &y1);
-  if (x1 > x0 && y1 > y0) {
+  // A hostile font can claim glyph boxes far larger than any screen: those draw nothing.
+  constexpr int kMaxGlyphPixels = 2048;
+  if (x1 > x0 && y1 > y0 && x1 - x0 <= kMaxGlyphPixels && y1 - y0 <= kMaxGlyphPixels) {
     g.width = x1 - x0;
     g.height = y1 - y0;
     g.offsetX = x0;

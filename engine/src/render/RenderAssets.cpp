@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 
 namespace engine {
@@ -33,11 +34,33 @@ std::shared_ptr<const Image> LoadPicture(std::string_view assetPath) {
   return image;
 }
 
-std::shared_ptr<Font> LoadFont(std::string_view assetPath) {
+namespace {
+// The fonts shipped with the game; a font that cannot be used falls back to the first good one.
+constexpr std::string_view kBundledFonts[] = {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"};
+
+std::shared_ptr<Font> LoadFontFile(std::string_view assetPath) {
   auto& cache = Fonts();
   if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
   auto font = Font::Load(Assets::Resolve(assetPath));
   cache.emplace(std::string(assetPath), font);
+  return font;
+}
+}  // namespace
+
+std::shared_ptr<Font> LoadFont(std::string_view assetPath) {
+  auto& cache = Fonts();
+  if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
+  auto font = LoadFontFile(assetPath);
+  if (font->Loaded()) return font;
+  for (std::string_view other : kBundledFonts) {
+    if (other == assetPath) continue;
+    auto fallback = LoadFontFile(other);
+    if (!fallback->Loaded()) continue;
+    LogError("font '" + std::string(assetPath) + "' cannot be used; its text uses '" + std::string(other) +
+             "' instead");
+    cache[std::string(assetPath)] = fallback;
+    return fallback;
+  }
   return font;
 }
 
