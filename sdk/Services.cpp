@@ -3,13 +3,14 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,12 @@ const std::thread::id kMainThread = std::this_thread::get_id();
 struct State {
   std::mutex mutex;
   std::filesystem::path dataDir;
-  std::vector<std::thread> tasks;
+  struct Task {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Task> tasks;
+  std::condition_variable taskEnded;
   std::vector<AnalyticsEvent> analytics;
   std::vector<AttributionEvent> attribution;
   DependencyStatus dependency = DependencyStatus::Available;
@@ -52,20 +58,30 @@ double GameTime() {
 }
 
 void StartTask(std::function<void()> body) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard lock(S().mutex);
-  S().tasks.emplace_back(std::move(body));
+  S().tasks.push_back({std::thread([body = std::move(body), done] {
+                         try {
+                           body();
+                         } catch (const std::exception& e) {
+                           engine::LogException("background task", e);
+                         } catch (...) {
+                           engine::LogError("background task: unknown exception");
+                         }
+                         std::lock_guard l(S().mutex);
+                         done->store(true);
+                         S().taskEnded.notify_all();
+                       }),
+                       done});
 }
 
 // Appends one line; the caller holds the mutex.
 void AppendLine(const char* file, const OJson& line) {
   if (S().dataDir.empty()) return;
   std::filesystem::path path = S().dataDir / file;
-  std::ofstream out(path, std::ios::app);
-  if (!out) {
-    engine::LogError("cannot append to " + path.string());
-    return;
-  }
-  out << line.dump() << '\n';
+  std::string error;
+  if (!engine::AppendFileText(path, line.dump(-1, ' ', false, OJson::error_handler_t::replace) + "\n", error))
+    engine::LogError("cannot append to " + path.string() + ": " + error);
 }
 
 OJson ParamJson(const Parameter& p) {
@@ -100,16 +116,30 @@ std::filesystem::path DataDir() {
   return S().dataDir;
 }
 
-void WaitForTasks() {
+void WaitForTasks(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    std::vector<std::thread> running;
+    std::vector<State::Task> running;
     {
-      std::lock_guard lock(S().mutex);
+      std::unique_lock lock(S().mutex);
+      S().taskEnded.wait_until(lock, deadline, [] {
+        for (auto& t : S().tasks)
+          if (!t.done->load()) return false;
+        return true;
+      });
       running.swap(S().tasks);
     }
     if (running.empty()) return;
-    for (auto& t : running)
-      if (t.joinable()) t.join();
+    for (auto& t : running) {
+      if (t.done->load()) {
+        t.thread.join();
+      } else {
+        // A task stuck on the outside world must not hold the game open; it dies with the process.
+        engine::LogError("a background service task did not finish within " + std::to_string(limit.count()) +
+                         " ms; not waiting for it");
+        t.thread.detach();
+      }
+    }
   }
 }
 
@@ -231,9 +261,13 @@ void FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTask)
         std::filesystem::path file = dir.empty() ? std::filesystem::path() : dir / "remote_config.json";
         std::error_code ec;
         bool ok = true;
-        if (!file.empty() && std::filesystem::exists(file, ec)) {
-          std::ifstream in(file);
-          nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+        std::string text, error;
+        const bool present = !file.empty() && std::filesystem::exists(file, ec);
+        if (present && !engine::ReadFileText(file, text, error, 1 << 20)) {
+          engine::LogError(file.string() + ": cannot be read (" + error + "); fetch failed");
+          ok = false;
+        } else if (present) {
+          nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
           if (!j.is_object()) {
             engine::LogError(file.string() + ": not a JSON object of remote values; fetch failed");
             ok = false;

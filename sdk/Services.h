@@ -11,6 +11,7 @@
 // from a worker thread carry the last game time seen on the main thread).
 // All members are safe to call from any thread. Asynchronous tasks run on worker threads and call
 // their completion there; WaitForTasks() joins every task started so far.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,8 +25,9 @@ namespace sdk {
 // Folder of the event logs and the remote configuration file; empty = sinks only, no files.
 void SetDataDir(const std::filesystem::path& dir);
 std::filesystem::path DataDir();
-// Joins every worker task started so far (also the ones those tasks started).
-void WaitForTasks();
+// Joins every worker task started so far (also the ones those tasks started), waiting at most
+// `limit` in all; a task still running then is logged and left behind, so exit never hangs.
+void WaitForTasks(std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
 // Clears sinks, test switches, remote values and the data folder (tests).
 void ResetForTests();
 

@@ -1,4 +1,6 @@
 // Event names, parameter names, types and order; the remote interstitial interval; the loading bar.
+#include <sys/stat.h>
+
 #include "GameTestSupport.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
@@ -144,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"inter_ads_interval\": 45}", sdk::DependencyStatus::UnavailableMissing, 20,
                    "UnavailableMissing"}),
     [](const ::testing::TestParamInfo<RemoteCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AnalyticsTest, ARemoteFileThatIsAFifoFailsTheFetchWithoutHoldingTheWorker) {
+  const auto file = data.path / "remote_config.json";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  StubAds* ads = AddPersistent<StubAds>("Ads");
+  engine::LogCapture log;
+  Make();
+  Frames(1);
+  sdk::WaitForTasks();  // opening a FIFO with no writer used to wait here for ever
+  Frames(1);
+  EXPECT_EQ(ads->timeShowAds, 20);
+  EXPECT_TRUE(log.Contains("remote_config.json: cannot be read (is not a regular file)")) << log.Text();
+}
 
 TEST_F(AnalyticsTest, FetchBeforeTheAdControllerExistsWaitsForIt) {
   std::ofstream(data.path / "remote_config.json") << "{\"inter_ads_interval\": 30}";

@@ -20,13 +20,13 @@
 //   picture  {"path", "x", "y", "width", "height", "rotation"?}        centred quad
 // each with "color" (default white; a picture's tint).
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
 
 #include "engine/anim/SkeletonData.h"
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -532,18 +532,22 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
     loader.Error("", "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     return nullptr;
   }
-  return loader.Load(root);
+  // The loader checks what it reads; this net catches whatever a hostile file still finds.
+  try {
+    return loader.Load(root);
+  } catch (const std::exception& e) {
+    loader.Error("", std::string("cannot be loaded: ") + e.what());
+    return nullptr;
+  }
 }
 
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogError(file.string() + ": cannot open skeleton file");
+  std::string text, error;
+  if (!ReadFileText(file, text, error)) {
+    LogError(file.string() + ": cannot open skeleton file (" + error + ")");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseSkeletonData(ss.str(), file.string());
+  return ParseSkeletonData(text, file.string());
 }
 
 namespace {

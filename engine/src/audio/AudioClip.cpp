@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -163,12 +162,12 @@ AudioClipPtr AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& file, int mixerRate, std::string name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogError("audio: cannot load " + file.string() + ": cannot open file");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(file, bytes, error)) {
+    LogError("audio: cannot load " + file.string() + ": " + error);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return FromWav(bytes, file.string(), name.empty() ? file.string() : std::move(name), mixerRate);
 }
 

@@ -75,4 +75,41 @@ bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>&
   return ReadAll(file, out, error, maxBytes);
 }
 
+int OpenForAppend(const std::filesystem::path& file, std::string& error) {
+  const int fd =
+      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  // Writes may block again like any file write; only the open had to be guarded.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool AppendFileText(const std::filesystem::path& file, std::string_view text, std::string& error) {
+  const int fd = OpenForAppend(file, error);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = std::strerror(errno);
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/File.h"
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -46,12 +50,15 @@ void SetFile(const std::filesystem::path& file) {
   CloseFile();
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::FILE* f = std::fopen(file.c_str(), "a");
+  std::string error;
+  const int fd = OpenForAppend(file, error);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (fd >= 0 && !f) ::close(fd);
   {
     std::lock_guard lock(State().mutex);
     State().file = f;
   }
-  if (!f) LogError("cannot open log file " + file.string() + "; logging to stderr only");
+  if (!f) LogError("cannot open log file " + file.string() + " (" + error + "); logging to stderr only");
 }
 void CloseFile() {
   std::lock_guard lock(State().mutex);

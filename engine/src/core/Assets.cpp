@@ -1,10 +1,9 @@
 #include "engine/core/Assets.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 
@@ -87,6 +86,13 @@ int JsonDepth(const std::string& text) {
   return maxDepth;
 }
 
+// A text member of a data object, or "" when absent or not text.
+std::string TextOf(const Json& j, const char* key) {
+  if (!j.is_object()) return {};
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
@@ -115,7 +121,7 @@ Json* FindNode(Json& root, std::string_view path) {
     Json* next = nullptr;
     if (cur->contains("children") && (*cur)["children"].is_array())
       for (auto& ch : (*cur)["children"])
-        if (ch.is_object() && ch.value("name", std::string()) == part) {
+        if (ch.is_object() && TextOf(ch, "name") == part) {
           next = &ch;
           break;
         }
@@ -136,7 +142,9 @@ void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::stri
   for (const char* p : kObjectProps)
     if (patch.contains(p)) node[p] = patch[p];
   if (patch.contains("components")) {
-    if (!patch["components"].is_array()) {
+    if (node.contains("components") && !node["components"].is_array()) {
+      ctx.Error(where + "/components", "the patched object's components are not a list");
+    } else if (!patch["components"].is_array()) {
       ctx.Error(where + "/components", "must be a list");
     } else {
       if (!node.contains("components")) node["components"] = Json::array();
@@ -146,11 +154,15 @@ void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::stri
           continue;
         }
         std::string type = pc["type"].get<std::string>();
-        int index = pc.value("index", 0);
+        int index = 0;
+        if (pc.contains("index") && !JsonToInt(pc["index"], index)) {
+          ctx.Error(where + "/components", "\"index\" must be a whole number");
+          continue;
+        }
         Json* target = nullptr;
         int seen = 0;
         for (auto& c : node["components"])
-          if (c.value("type", std::string()) == type && seen++ == index) {
+          if (TextOf(c, "type") == type && seen++ == index) {
             target = &c;
             break;
           }
@@ -166,7 +178,9 @@ void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::stri
     }
   }
   if (patch.contains("children")) {
-    if (!patch["children"].is_array())
+    if (node.contains("children") && !node["children"].is_array())
+      ctx.Error(where + "/children", "the patched object's children are not a list");
+    else if (!patch["children"].is_array())
       ctx.Error(where + "/children", "must be a list");
     else {
       if (!node.contains("children")) node["children"] = Json::array();
@@ -229,10 +243,10 @@ Json ExpandNode(const Json& data, LoadContext& ctx, const std::string& prefix, c
       const Json& ch = children[i];
       if (!ch.is_object()) continue;
       if (!ch.contains("template") && !ch.contains("children")) continue;
-      std::string childName = ch.value("name", std::string());
+      std::string childName = TextOf(ch, "name");
       if (childName.empty() && ch.contains("template") && ch["template"].is_string())
         if (auto t = Assets::LoadTemplate(ch["template"].get<std::string>()))
-          childName = t->data.value("name", std::string());
+          childName = TextOf(t->data, "name");
       children[i] = ExpandNode(ch, ctx, JoinPath(prefix, childName), where + "/children/" + std::to_string(i),
                                depth + (ch.contains("template") ? 1 : 0));
     }
@@ -279,10 +293,14 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
   if (readProp("z", z)) o->transform.SetLocalZ(z);
   float rot = 0;
   if (readProp("rotation", rot)) o->transform.SetLocalRotation(rot);
-  Json scaleJ = j.value("scale", Json());
-  if (scaleJ.is_number())
-    o->transform.SetLocalScale({scaleJ.get<float>(), scaleJ.get<float>()});
-  else {
+  auto scaleIt = j.find("scale");
+  if (scaleIt != j.end() && scaleIt->is_number()) {
+    float s = 1;
+    if (JsonToFloat(*scaleIt, s))
+      o->transform.SetLocalScale({s, s});
+    else
+      ctx.Error(where + "/scale", "scale out of range");
+  } else {
     Vec2 s{1, 1};
     if (readProp("scale", s)) o->transform.SetLocalScale(s);
   }
@@ -414,14 +432,11 @@ void Assets::ClearCache() {
 }
 
 bool Assets::ReadJsonFile(const std::filesystem::path& file, Json& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    LogError(file.string() + ": cannot be read");
+  std::string text, error;
+  if (!ReadFileText(file, text, error)) {
+    LogError(file.string() + ": cannot be read (" + error + ")");
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
   if (JsonDepth(text) > kMaxJsonDepth) {
     LogError(file.string() + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     return false;
@@ -458,9 +473,15 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) {
           auto t = std::make_shared<Template>();
           t->path = std::string(path);
           t->file = file.string();
-          t->data = ExpandNode(data, ctx, "", "", 0);
-          t->data["$file"] = t->file;
-          result = t;
+          // The checks above and below catch what they know; this net catches the rest, so nothing
+          // a file holds can throw out of the loader.
+          try {
+            t->data = ExpandNode(data, ctx, "", "", 0);
+            t->data["$file"] = t->file;
+            result = t;
+          } catch (const std::exception& e) {
+            ctx.Error("", std::string("cannot be loaded: ") + e.what());
+          }
         }
       }
     }
@@ -492,10 +513,9 @@ Json Assets::Expand(const Json& data, LoadContext& ctx, int depth) {
 }
 
 Json Assets::ExpandSceneObject(const Json& data, LoadContext& ctx, size_t index) {
-  std::string name = data.is_object() ? data.value("name", std::string()) : std::string();
+  std::string name = TextOf(data, "name");
   if (name.empty() && data.is_object() && data.contains("template") && data["template"].is_string())
-    if (auto t = LoadTemplate(data["template"].get<std::string>()))
-      name = t->data.value("name", std::string());
+    if (auto t = LoadTemplate(data["template"].get<std::string>())) name = TextOf(t->data, "name");
   return ExpandNode(data, ctx, name, "/objects/" + std::to_string(index),
                     data.is_object() && data.contains("template") ? 1 : 0);
 }
@@ -513,9 +533,15 @@ namespace {
 Object* InstantiateData(const Json& data, LoadContext& ctx, Object* parent) {
   Engine& e = Engine::Get();
   e.BeginBatch();
-  Object* root = BuildNode(data, ctx, parent, parent ? parent->GetScene() : e.ActiveScene(), "");
-  ctx.ResolveAll([root](std::string_view path) { return root->Find(path); });
+  Object* root = nullptr;
+  try {
+    root = BuildNode(data, ctx, parent, parent ? parent->GetScene() : e.ActiveScene(), "");
+    ctx.ResolveAll([root](std::string_view path) { return root->Find(path); });
+  } catch (const std::exception& ex) {
+    ctx.Error("", std::string("copy not finished: ") + ex.what());
+  }
   e.EndBatch();
+  if (!root) return nullptr;
   if (!e.InBatch()) e.ActivateTree(root);
   return root;
 }

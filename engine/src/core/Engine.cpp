@@ -409,9 +409,18 @@ void Engine::BuildScene(const std::string& name) {
         ctx.Error("", "a scene file needs an \"objects\" list");
       } else {
         Json objects = data["objects"];
-        for (size_t i = 0; i < objects.size(); ++i)
-          Assets::BuildTree(Assets::ExpandSceneObject(objects[i], ctx, i), ctx, nullptr, scene);
-        ctx.ResolveAll([scene](std::string_view path) { return scene->Find(path); });
+        for (size_t i = 0; i < objects.size(); ++i) {
+          try {
+            Assets::BuildTree(Assets::ExpandSceneObject(objects[i], ctx, i), ctx, nullptr, scene);
+          } catch (const std::exception& e) {
+            ctx.Error("/objects/" + std::to_string(i), std::string("not built: ") + e.what());
+          }
+        }
+        try {
+          ctx.ResolveAll([scene](std::string_view path) { return scene->Find(path); });
+        } catch (const std::exception& e) {
+          ctx.Error("", std::string("references not resolved: ") + e.what());
+        }
       }
     }
   }

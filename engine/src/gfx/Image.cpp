@@ -1,8 +1,10 @@
 #include "engine/gfx/Image.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 
 #pragma GCC diagnostic push
@@ -15,6 +17,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO_OVERRIDES
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -50,11 +53,33 @@ void Image::Clear(Rgba8 p) {
 }
 
 Image Image::LoadPng(const std::filesystem::path& file) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(file, bytes, error)) {
+    LogError("cannot load picture " + file.string() + ": " + error);
+    return {};
+  }
+  return DecodePng(bytes, file.string());
+}
+
+Image Image::DecodePng(std::span<const uint8_t> bytes, const std::string& name) {
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    LogError("cannot load picture " + name + ": file too large");
+    return {};
+  }
+  const int size = static_cast<int>(bytes.size());
+  // A few hundred bytes of PNG can claim a picture of gigabytes: look at the size before decoding.
+  if (stbi_info_from_memory(bytes.data(), size, &w, &h, &channels) &&
+      (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels)) {
+    LogError("cannot load picture " + name + ": " + std::to_string(w) + " x " + std::to_string(h) +
+             " pixels is more than the " + std::to_string(kMaxPixels) + " a picture may have");
+    return {};
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!data) {
     const char* why = stbi_failure_reason();
-    LogError("cannot load picture " + file.string() + ": " + (why ? why : "unknown error"));
+    LogError("cannot load picture " + name + ": " + (why ? why : "unknown error"));
     return {};
   }
   Image img(w, h);

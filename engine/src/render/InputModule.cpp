@@ -103,9 +103,8 @@ std::optional<InputScript> InputScript::Parse(const Json& data, const std::strin
     std::string where = "/events/" + std::to_string(i);
     if (!e.is_object()) return fail(where, "an event must be an object");
     ScriptEvent ev;
-    if (!e.contains("t") || !e["t"].is_number() || !(e["t"].get<double>() >= 0.0))
+    if (!e.contains("t") || !JsonToFloat(e["t"], ev.t) || !(ev.t >= 0.0f))
       return fail(where, "\"t\" must be game seconds >= 0");
-    ev.t = e["t"].get<float>();
     if (!e.contains("type") || !e["type"].is_string()) return fail(where, "\"type\" is missing");
     std::string type = e["type"].get<std::string>();
     bool known = false;
@@ -116,21 +115,24 @@ std::optional<InputScript> InputScript::Parse(const Json& data, const std::strin
       }
     if (!known) return fail(where, "unknown type '" + type + "'");
     if (e.contains("pointer")) {
-      if (!e["pointer"].is_number_integer() || e["pointer"].get<int>() < 0)
+      if (!e["pointer"].is_number_integer() || !JsonToInt(e["pointer"], ev.pointer) || ev.pointer < 0)
         return fail(where, "\"pointer\" must be a whole number >= 0");
-      ev.pointer = e["pointer"].get<int>();
     }
     if (IsPointer(ev.type)) {
       bool hasX = e.contains("x"), hasY = e.contains("y");
       if (hasX != hasY) return fail(where, "a position needs both \"x\" and \"y\"");
       if (hasX) {
-        if (!e["x"].is_number() || !e["y"].is_number()) return fail(where, "\"x\" and \"y\" must be numbers");
+        if (!JsonToFloat(e["x"], ev.position.x) || !JsonToFloat(e["y"], ev.position.y))
+          return fail(where, "\"x\" and \"y\" must be numbers in range");
         ev.hasPosition = true;
-        ev.position = {e["x"].get<float>(), e["y"].get<float>()};
       } else if (ev.type != InputEventType::PointerUp) {
         return fail(where, "'" + type + "' needs \"x\" and \"y\"");
       }
-      std::string units = e.value("units", std::string("design"));
+      std::string units = "design";
+      if (e.contains("units")) {
+        if (!e["units"].is_string()) return fail(where, "\"units\" must be a text");
+        units = e["units"].get<std::string>();
+      }
       if (units == "design")
         ev.units = ScriptUnits::Design;
       else if (units == "world")
@@ -156,7 +158,12 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file) 
     LogError(file.string() + ": the input script cannot be read; nothing is replayed");
     return std::nullopt;
   }
-  return Parse(data, file.string());
+  try {
+    return Parse(data, file.string());
+  } catch (const std::exception& e) {
+    LogError(file.string() + ": " + e.what() + "; the input script is not replayed");
+    return std::nullopt;
+  }
 }
 
 Json InputScript::ToJson() const {

@@ -53,7 +53,8 @@ std::shared_ptr<Font> LoadFont(std::string_view assetPath) {
   auto font = LoadFontFile(assetPath);
   if (font->Loaded()) return font;
   for (std::string_view other : kBundledFonts) {
-    if (other == assetPath) continue;
+    std::error_code ec;
+    if (other == assetPath || !std::filesystem::exists(Assets::Resolve(other), ec)) continue;
     auto fallback = LoadFontFile(other);
     if (!fallback->Loaded()) continue;
     LogError("font '" + std::string(assetPath) + "' cannot be used; its text uses '" + std::string(other) +

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,5 +19,11 @@ bool ReadFileText(const std::filesystem::path& file, std::string& out, std::stri
                   std::size_t maxBytes = kMaxFileBytes);
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error,
                    std::size_t maxBytes = kMaxFileBytes);
+
+// Opens `file` for appending (creating it), refusing anything that is not a regular file without
+// blocking on it. Returns the descriptor, or -1 with `error` set.
+int OpenForAppend(const std::filesystem::path& file, std::string& error);
+// Appends `text` to `file` (see OpenForAppend).
+bool AppendFileText(const std::filesystem::path& file, std::string_view text, std::string& error);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // (not premultiplied) alpha, values as stored in PNG files (no gamma conversion anywhere).
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -42,7 +44,10 @@ class Image {
 
   // Any PNG (grey, palette, with or without alpha) becomes RGBA8. A missing or broken file logs one
   // error naming the file and returns an empty image; the caller decides on a fallback.
+  // Pictures larger than kMaxPixels are refused the same way, before they are decoded.
   static Image LoadPng(const std::filesystem::path& file);
+  static Image DecodePng(std::span<const uint8_t> bytes, const std::string& name);
+  static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
   // Writes an RGBA PNG; false (with one logged error) if the image is empty or the file can't be written.
   bool SavePng(const std::filesystem::path& file) const;
 
