@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -66,6 +67,30 @@ std::string EnumRegistry::ToName(std::type_index type, int value) {
   return {};
 }
 
+bool JsonToInt(const Json& j, int& out) {
+  long long x = 0;
+  if (!detail::ReadInteger(j, x) || x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+    return false;
+  out = static_cast<int>(x);
+  return true;
+}
+
+bool JsonToDouble(const Json& j, double& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d)) return false;
+  out = d;
+  return true;
+}
+
+bool JsonToFloat(const Json& j, float& out) {
+  double d = 0;
+  // Values that round to the largest float still count (its shortest text reads back a bit above it).
+  if (!JsonToDouble(j, d) || !(std::fabs(d) < 0x1.ffffffp+127)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 // ---- colours and vectors ----
 bool ParseColor(const Json& j, Color& out) {
   if (j.is_string()) {
@@ -95,8 +120,7 @@ bool ParseColor(const Json& j, Color& out) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) return false;
-      c[i] = j[i].get<float>();
+      if (!JsonToFloat(j[i], c[i])) return false;
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
@@ -115,12 +139,14 @@ void FieldCodec<Vec2>::Write(const Vec2& v, Json& out, SaveContext&) {
   out = Json::array({v.x, v.y});
 }
 bool FieldCodec<Vec2>::Read(const Json& j, Vec2& v, LoadContext&, const std::string&) {
-  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
-    v = {j[0].get<float>(), j[1].get<float>()};
+  Vec2 r;
+  if (j.is_array() && j.size() >= 2 && JsonToFloat(j[0], r.x) && JsonToFloat(j[1], r.y)) {
+    v = r;
     return true;
   }
-  if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number()) {
-    v = {j["x"].get<float>(), j["y"].get<float>()};
+  if (j.is_object() && j.contains("x") && j.contains("y") && JsonToFloat(j["x"], r.x) &&
+      JsonToFloat(j["y"], r.y)) {
+    v = r;
     return true;
   }
   return false;
@@ -129,11 +155,11 @@ void FieldCodec<Vec3>::Write(const Vec3& v, Json& out, SaveContext&) {
   out = Json::array({v.x, v.y, v.z});
 }
 bool FieldCodec<Vec3>::Read(const Json& j, Vec3& v, LoadContext&, const std::string&) {
-  if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 && j[2].is_number() ? j[2].get<float>() : 0.0f};
-    return true;
-  }
-  return false;
+  Vec3 r;
+  if (!j.is_array() || j.size() < 2 || !JsonToFloat(j[0], r.x) || !JsonToFloat(j[1], r.y)) return false;
+  if (j.size() > 2 && j[2].is_number() && !JsonToFloat(j[2], r.z)) return false;
+  v = r;
+  return true;
 }
 
 bool FieldCodec<Color>::Read(const Json& j, Color& v, LoadContext&, const std::string&) {
@@ -149,8 +175,9 @@ bool FieldCodec<bool>::Read(const Json& j, bool& v, LoadContext&, const std::str
     v = j.get<bool>();
     return true;
   }
-  if (j.is_number_integer()) {
-    v = j.get<int>() != 0;
+  int i = 0;
+  if (j.is_number_integer() && JsonToInt(j, i)) {
+    v = i != 0;
     return true;
   }
   return false;
@@ -169,12 +196,20 @@ void FieldCodec<std::string>::Write(const std::string& v, Json& out, SaveContext
 
 namespace detail {
 bool ReadInteger(const Json& j, long long& v) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
+    v = static_cast<long long>(u);
+    return true;
+  }
   if (j.is_number_integer()) {
     v = j.get<long long>();
     return true;
   }
   if (j.is_number_float()) {
-    double d = j.get<double>();
+    const double d = j.get<double>();
+    // Inside what a long long holds first (2^63), so the conversion is defined; then no fraction.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
     if (d == static_cast<double>(static_cast<long long>(d))) {
       v = static_cast<long long>(d);
       return true;
@@ -189,18 +224,13 @@ void WriteUnsigned(Json& out, unsigned long long v) {
   out = v;
 }
 bool ReadNumber(const Json& j, double& v) {
-  if (!j.is_number()) return false;
-  v = j.get<double>();
-  return true;
+  return JsonToDouble(j, v);
 }
 void WriteNumber(Json& out, double v) {
   out = v;
 }
 bool ReadEnum(const Json& j, std::type_index type, int& v) {
-  if (j.is_number_integer()) {
-    v = j.get<int>();
-    return true;
-  }
+  if (j.is_number_integer()) return JsonToInt(j, v);
   return j.is_string() && EnumRegistry::FromName(type, j.get<std::string>(), v);
 }
 void WriteEnum(Json& out, std::type_index type, int v) {
@@ -252,16 +282,17 @@ void WriteStruct(const void* s, const std::vector<StructField>& fields, Json& ou
 namespace detail {
 Object* ResolveRefObject(const Json& j, const LoadContext::Resolver& r, LoadContext& ctx,
                          const std::string& path) {
-  if (j.contains("live") && j["live"].is_number_integer()) {
-    auto i = j["live"].get<size_t>();
+  if (auto live = j.find("live"); live != j.end() && live->is_number_unsigned()) {
+    auto i = live->get<std::uint64_t>();
     Object* o = i < ctx.liveTargets.size() ? ctx.liveTargets[i].Get() : nullptr;
     return o;  // an outside target destroyed meanwhile reads empty, as a handle should
   }
-  if (!j["ref"].is_string()) {
+  auto ref = j.find("ref");
+  if (ref == j.end() || !ref->is_string()) {
     ctx.Error(path, "\"ref\" must be a path text");
     return nullptr;
   }
-  std::string p = j["ref"].get<std::string>();
+  std::string p = ref->get<std::string>();
   Object* o = r(p);
   if (!o) ctx.Error(path, "reference to '" + p + "' finds no object");
   return o;
@@ -379,8 +410,10 @@ bool CallOperation(Component& c, std::string_view name, const OpArg& arg) {
 
 OpArg OpArgFromJson(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  int i = 0;
+  float f = 0;
+  if (j.is_number_integer() && JsonToInt(j, i)) return i;
+  if (j.is_number() && JsonToFloat(j, f)) return f;
   if (j.is_string()) return j.get<std::string>();
   return std::monostate{};
 }

@@ -120,3 +120,41 @@ TEST_F(Templates, SceneFilePlacesTemplatesAtRootAndBelow) {
   EXPECT_EQ(s->FindRoot("Pointer")->GetComponent<Recorder>()->target.Get(), nested->Find("Eye"));
 }
 }  // namespace
+
+// Numbers that do not fit their field are refused with the usual error, never converted.
+TEST_F(Templates, OutOfRangeNumbersAreRefusedNotConverted) {
+  struct Case {
+    const char* json;
+    int value;       // Recorder.value afterwards (0 = the default kept)
+    float rotation;  // afterwards (0 = kept)
+    int errors;
+  } cases[] = {
+      {R"({"value": 12, "rotation": 30})", 12, 30, 0},
+      {R"({"value": 12.0, "rotation": 3.4028234663852886e38})", 12, 3.4028234663852886e38f, 0},
+      {R"({"value": 1e19})", 0, 0, 1},
+      {R"({"value": -1e19})", 0, 0, 1},
+      {R"({"value": 9223372036854775807})", 0, 0, 1},
+      {R"({"value": 18446744073709551615})", 0, 0, 1},
+      {R"({"value": 2147483648.0})", 0, 0, 1},
+      {R"({"value": 2.5})", 0, 0, 1},
+      {R"({"rotation": 1e39})", 7, 0, 1},
+      {R"({"rotation": -1e300})", 7, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    engine::Json in = engine::Json::parse(c.json);
+    engine::Json object = {{"name", "N"}, {"components", {{{"type", "Recorder"}, {"value", 7}}}}};
+    if (in.contains("value")) object["components"][0]["value"] = in["value"];
+    if (in.contains("rotation")) object["rotation"] = in["rotation"];
+    engine::LogCapture log;
+    engine::LoadContext ctx("numbers.json");
+    engine::Object* o = engine::Assets::BuildTree(object, ctx, nullptr, nullptr);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetComponent<Recorder>()->value, c.value);
+    EXPECT_EQ(o->transform.LocalRotation(), c.rotation);
+    EXPECT_EQ(log.Errors(), c.errors) << log.Text();
+    if (c.errors) {
+      EXPECT_TRUE(log.Contains("numbers.json: ")) << log.Text();
+    }
+  }
+}

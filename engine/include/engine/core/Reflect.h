@@ -16,7 +16,9 @@
 // enums (by registered name or number), std::vector of these, Ref<Object> and Ref<SomeComponent>
 // ({"ref": "path/inside/file", "component": "Type"}, path "" = the file's root), and nested plain
 // structs that have their own static Reflect(StructBuilder<S>&).
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -83,6 +85,13 @@ void RegisterEnum(std::vector<std::pair<std::string, E>> names) {
   EnumRegistry::Register(typeid(E), std::move(v));
 }
 
+// Numbers from data, range-checked: false when the value is not a number or does not fit (a
+// fraction or 1e19 for an int, 1e39 for a float, anything non-finite), so no conversion is ever
+// undefined.
+bool JsonToInt(const Json& j, int& out);
+bool JsonToDouble(const Json& j, double& out);
+bool JsonToFloat(const Json& j, float& out);
+
 bool ParseColor(const Json& j, Color& out);
 Json ColorToJson(Color c);
 
@@ -124,6 +133,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
     long long x = 0;
     if (!detail::ReadInteger(j, x)) return false;
+    if constexpr (std::is_signed_v<T>) {
+      if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
+          x > static_cast<long long>(std::numeric_limits<T>::max()))
+        return false;
+    } else {
+      if (x < 0 || static_cast<unsigned long long>(x) > std::numeric_limits<T>::max()) return false;
+    }
     v = static_cast<T>(x);
     return true;
   }
@@ -138,7 +154,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const Json& j, T& v, LoadContext&, const std::string&) {
     double d = 0;
-    if (!detail::ReadNumber(j, d)) return false;
+    if (!detail::ReadNumber(j, d)) return false;  // finite
+    // A float takes what rounds to a finite float (the largest float's shortest text is a bit above it).
+    if (std::is_same_v<T, float> && !(d < 0x1.ffffffp+127 && d > -0x1.ffffffp+127)) return false;
     v = static_cast<T>(d);
     return true;
   }
