@@ -45,23 +45,40 @@ void DataController::LoadData() {
   const int headsetCount = catalogue ? static_cast<int>(catalogue->ListHeadsetSprites.size()) : 0;
   backupKey_.clear();
 
-  // 1. First-load marker.
-  const int marker = Prefs::GetInt(kFirstLoadKey, 1);
+  // 1. First-load marker: only an absent marker (or a stored 1) means a fresh install. A marker of
+  // another type, or one the store had to keep aside as unreadable, says the game ran here before,
+  // so it must not cost the player an intact record.
+  const std::string markerAside = std::string(kFirstLoadKey) + ".unreadable";
+  const bool firstLoad =
+      Prefs::HasKey(kFirstLoadKey) ? Prefs::GetInt(kFirstLoadKey, 0) == 1 : !Prefs::HasKey(markerAside);
   Prefs::SetInt(kFirstLoadKey, 0);
-  std::string text = marker == 1 ? std::string() : Prefs::GetString(dataName, "");
+  std::string text = firstLoad ? std::string() : Prefs::GetString(dataName, "");
 
-  // 2. The record: fresh when empty or unreadable.
+  // 2. The record: fresh when empty or unreadable. Whatever cannot be read in full is kept aside
+  // before the next save overwrites it.
   GameData parsed;
   std::string error;
+  std::vector<std::string> problems;
   bool fresh = text.empty();
-  if (!fresh && !engine::FromJson(text, parsed, &error)) {
+  auto keepAside = [&] {
     backupKey_ = dataName + ".unreadable";
     for (int n = 2; Prefs::HasKey(backupKey_) && n < 100; ++n)
       backupKey_ = dataName + ".unreadable." + std::to_string(n);
     Prefs::SetString(backupKey_, text);
+  };
+  if (!fresh && !engine::FromJson(text, parsed, &error, &problems)) {
+    keepAside();
     engine::LogError(StoreName() + ": saved progress '" + dataName + "' is unreadable (" + error +
                      "); kept under '" + backupKey_ + "', starting from a fresh record");
     fresh = true;
+  } else if (!fresh && !problems.empty()) {
+    keepAside();
+    std::string fields;
+    for (size_t i = 0; i < problems.size() && i < 5; ++i) fields += (i ? ", " : "") + problems[i];
+    if (problems.size() > 5) fields += ", ...";
+    engine::LogError(StoreName() + ": saved progress '" + dataName +
+                     "' has values of the wrong type or out of range (" + fields +
+                     "); those keep their defaults, the original text is kept under '" + backupKey_ + "'");
   }
   if (fresh) {
     Data = GameData{};

@@ -10,7 +10,8 @@
 //
 // A stored record that is not readable JSON is not lost: its text is copied to
 // dataName + ".unreadable" (or ".unreadable.2" ... when that key is taken) with one error line,
-// and a fresh record is used.
+// and a fresh record is used. A record with fields of the wrong type or out of range is read with
+// those fields at their defaults, and its original text is kept aside the same way.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -115,6 +115,53 @@ TEST_F(DataLoadTest, UnreadableRecordIsKeptUnderABackupKeyAndNotOverwritten) {
   }
 }
 
+TEST_F(DataLoadTest, WrongTypedFieldsAreLoggedAndTheOriginalKeptAside) {
+  struct Case {
+    const char* text;
+    int level, coin;      // what the load gives
+    const char* problem;  // named in the error; nullptr: a clean load
+  } cases[] = {
+      {R"({"Coin":12,"LevelIndex":4})", 4, 12, nullptr},
+      {R"({"Coin":12,"LevelIndex":"4"})", 0, 12, "LevelIndex"},
+      {R"({"Coin":4294967296,"LevelIndex":4})", 4, 0, "Coin"},
+      {R"({"Coin":12,"LevelIndex":4,"SkinIDs":[0,"3"]})", 4, 12, "SkinIDs/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Prefs::ResetForTests();
+    Prefs::SetInt(DataController::kFirstLoadKey, 0);
+    Prefs::SetString("com.pelk.game.gamedata", c.text);
+    engine::LogCapture log;
+    DataController* dc = Load();
+    EXPECT_EQ(dc->Data.LevelIndex, c.level);
+    EXPECT_EQ(dc->Data.Coin, c.coin);
+    dc->SaveData();
+    if (c.problem) {
+      EXPECT_EQ(log.Errors(), 1) << log.Text();
+      EXPECT_TRUE(log.Contains(c.problem)) << log.Text();
+      EXPECT_EQ(Prefs::GetString("com.pelk.game.gamedata.unreadable"), c.text);
+    } else {
+      EXPECT_EQ(log.Errors(), 0) << log.Text();
+      EXPECT_FALSE(Prefs::HasKey("com.pelk.game.gamedata.unreadable"));
+    }
+  }
+}
+
+TEST_F(DataLoadTest, AFirstLoadMarkerOfTheWrongTypeKeepsTheRecord) {
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "marker stored as text" : "marker kept aside by the store");
+    Prefs::ResetForTests();
+    if (kind == 0)
+      Prefs::SetString(DataController::kFirstLoadKey, "0");
+    else
+      Prefs::SetString(std::string(DataController::kFirstLoadKey) + ".unreadable", "0");
+    Prefs::SetString("com.pelk.game.gamedata", engine::ToJson(RecordAtLevel(9)));
+    DataController* dc = Load();
+    EXPECT_EQ(dc->Data.LevelIndex, 9);
+    EXPECT_EQ(Prefs::GetInt(DataController::kFirstLoadKey, 1), 0);
+  }
+}
+
 TEST_F(DataLoadTest, OnlyAStoredOneCountsAsTrue) {
   struct Case {
     const char* key;

@@ -124,11 +124,16 @@ struct PrefStore::Db {
 
 namespace {
 
+// A row whose type or value does not make sense: its key, its stored bytes and what is wrong.
+struct BadRow {
+  std::string key, bytes, problem;
+};
+
 // Opens `file`, checks it is a healthy preference database and reads every row into `values`.
-// Rows that do not make sense are skipped and reported in `badRows`.
+// Rows that do not make sense are left out of `values` and listed in `badRows`.
 template <class Map>
-OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& values, int& badRows,
-                    std::string& firstBadRow) {
+OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& values,
+                    std::vector<BadRow>& badRows) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
@@ -224,9 +229,7 @@ OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& value
     } else {
       problem = "unknown type " + std::to_string(type);
     }
-    if (!problem.empty()) {
-      if (badRows++ == 0) firstBadRow = "key '" + key + "': " + problem;
-    }
+    if (!problem.empty()) badRows.push_back({key, ColumnBytes(s, 2), problem});
   }
   if (rc != SQLITE_DONE) {
     values.clear();
@@ -265,15 +268,14 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
-  int badRows = 0;
-  std::string firstBadRow;
+  std::vector<BadRow> badRows;
   sqlite3* handle = nullptr;
-  OpenResult r = LoadFile(file, handle, values_, badRows, firstBadRow);
+  OpenResult r = LoadFile(file, handle, values_, badRows);
   bool clean = true;
   if (r.outcome == OpenOutcome::Corrupt) {
     clean = false;
     values_.clear();
-    badRows = 0;
+    badRows.clear();
     std::string moveError;
     const auto aside = MoveAside(file, moveError);
     if (!aside) {
@@ -283,16 +285,29 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file) {
     }
     LogError("prefs: " + Quote(file) + " is damaged (" + r.reason + "); moved it to " + Quote(*aside) +
              " and started with empty preferences");
-    r = LoadFile(file, handle, values_, badRows, firstBadRow);
+    r = LoadFile(file, handle, values_, badRows);
   }
   if (r.outcome != OpenOutcome::Ok) {
     values_.clear();
     LogError("prefs: cannot open " + Quote(file) + " (" + r.reason + "); keeping preferences in memory only");
     return false;
   }
-  if (badRows > 0) {
-    LogError("prefs: " + Quote(file) + ": skipped " + std::to_string(badRows) + " unreadable row(s), first " +
-             firstBadRow);
+  // A damaged row is not dropped: its stored bytes move to "<key>.unreadable" (".unreadable.2", ...
+  // when taken) as text, and the damaged row itself goes with the next Save, in the same commit.
+  std::string listed;
+  for (size_t i = 0; i < badRows.size(); ++i) {
+    const BadRow& bad = badRows[i];
+    std::string aside = bad.key + ".unreadable";
+    for (int n = 2; values_.count(aside) && n < 1000; ++n)
+      aside = bad.key + ".unreadable." + std::to_string(n);
+    values_[aside] = bad.bytes;
+    MarkDirty(aside);
+    MarkDirty(bad.key);
+    if (i < 3) listed += (i ? "; '" : "'") + bad.key + "' (" + bad.problem + ") kept under '" + aside + "'";
+  }
+  if (!badRows.empty()) {
+    LogError("prefs: " + Quote(file) + ": " + std::to_string(badRows.size()) +
+             " unreadable row(s): " + listed + (badRows.size() > 3 ? "; ..." : ""));
   }
   db_ = std::make_unique<Db>();
   db_->handle = handle;

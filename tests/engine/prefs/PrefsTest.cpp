@@ -221,7 +221,7 @@ TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndReplaced) {
   }
 }
 
-TEST_F(PrefsTest, BadRowsAreSkippedNotTheWholeFile) {
+TEST_F(PrefsTest, BadRowsAreKeptAsideNotTheWholeFile) {
   {
     PrefStore s;
     ASSERT_TRUE(s.Open(File()));
@@ -235,10 +235,42 @@ TEST_F(PrefsTest, BadRowsAreSkippedNotTheWholeFile) {
   PrefStore store;
   EXPECT_TRUE(store.Open(File()));
   EXPECT_EQ(log.Errors(), 1) << log.Text();
-  EXPECT_TRUE(log.Contains("skipped 3")) << log.Text();
+  EXPECT_TRUE(log.Contains("3 unreadable row(s)")) << log.Text();
   EXPECT_EQ(store.GetInt("good"), 1);
   EXPECT_FALSE(store.HasKey("huge"));
   EXPECT_TRUE(AsideFiles(dir_.path).empty());
+  // The stored bytes wait under "<key>.unreadable" and the damaged rows go, in one commit.
+  EXPECT_EQ(store.GetString("huge.unreadable"), "99999999999");
+  EXPECT_EQ(store.GetString("int-as-text.unreadable"), "seven");
+  EXPECT_EQ(store.GetString("odd-type.unreadable"), "1");
+  ASSERT_TRUE(store.Save());
+  store.Close();
+  log.Clear();
+  ASSERT_TRUE(store.Open(File()));
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+  EXPECT_EQ(store.GetString("int-as-text.unreadable"), "seven");
+}
+
+// A record row whose type was damaged keeps its text: the next write of the key does not lose it.
+TEST_F(PrefsTest, ADamagedRecordRowSurvivesTheNextSaveOfItsKey) {
+  {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(File()));
+    s.SetString("record", R"({"LevelIndex":9})");
+    s.SetString("record.unreadable", "older");
+  }
+  Exec(File(), "UPDATE prefs SET type = 7 WHERE key = 'record'");
+  LogCapture log;
+  PrefStore store;
+  store.Open(File());
+  EXPECT_FALSE(store.HasKey("record"));
+  store.SetString("record", R"({"LevelIndex":0})");
+  ASSERT_TRUE(store.Save());
+  store.Close();
+  ASSERT_TRUE(store.Open(File()));
+  EXPECT_EQ(store.GetString("record.unreadable.2"), R"({"LevelIndex":9})");
+  EXPECT_EQ(store.GetString("record.unreadable"), "older");
+  EXPECT_EQ(store.GetString("record"), R"({"LevelIndex":0})");
 }
 
 // A path that cannot be a database (here a folder) must not be moved or deleted.

@@ -163,6 +163,21 @@ TEST(RecordTest, RoundTripsEveryFieldKind) {
     ASSERT_EQ(std::memcmp(&rBack.F, &r.F, sizeof r.F), 0) << ToJson(r);
     ASSERT_EQ(std::memcmp(&rBack.D, &r.D, sizeof r.D), 0) << ToJson(r);
   }
+  // The extremes, which random bits almost never hit: the largest float's shortest text reads a
+  // little above it and must still come back as that float.
+  using FL = std::numeric_limits<float>;
+  using DL = std::numeric_limits<double>;
+  for (float f : {FL::max(), -FL::max(), FL::min(), FL::denorm_min(), -FL::denorm_min()}) {
+    for (double d : {DL::max(), -DL::max(), DL::min(), DL::denorm_min()}) {
+      Scalars r;
+      r.F = f;
+      r.D = d;
+      Scalars rBack;
+      ASSERT_TRUE(FromJson(ToJson(r), rBack)) << ToJson(r);
+      EXPECT_EQ(rBack.F, f) << ToJson(r);
+      EXPECT_EQ(rBack.D, d) << ToJson(r);
+    }
+  }
 }
 
 TEST(RecordTest, ReadsOverDefaultsAndKeepsThemOnBadValues) {

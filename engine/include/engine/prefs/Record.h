@@ -26,6 +26,8 @@
 // list element becomes a default element so indices stay put. Malformed text, a root that is not
 // an object, or nesting deeper than kMaxJsonDepth returns false, sets `error` and leaves `out`
 // untouched. It never throws. It does not log: the caller knows which file the text came from.
+// Pass `fieldProblems` to learn which values were refused (a path each: "LevelIndex",
+// "SkinIDs/3", "Inner/Coin"), so the caller can keep the original text before overwriting it.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -107,8 +109,17 @@ bool ParseAndApply(std::string_view text, ApplyFn apply, void* context, std::str
 
 template <class T>
 void WriteValue(std::string& out, const T& v);
+// Paths of refused values, or null when the caller does not ask.
+using Problems = std::vector<std::string>;
+inline std::string JoinProblemPath(std::string_view prefix, std::string_view name) {
+  std::string out(prefix);
+  if (!out.empty()) out.push_back('/');
+  out.append(name);
+  return out;
+}
+
 template <class T>
-bool ReadValue(const JsonIn& in, T& v);
+bool ReadValue(const JsonIn& in, T& v, Problems* problems = nullptr, std::string_view path = {});
 
 template <JsonRecord T>
 void WriteRecord(std::string& out, const T& r) {
@@ -126,13 +137,18 @@ void WriteRecord(std::string& out, const T& r) {
 }
 
 template <JsonRecord T>
-bool ReadRecord(const JsonIn& in, T& r) {
+bool ReadRecord(const JsonIn& in, T& r, Problems* problems = nullptr, std::string_view path = {}) {
   if (!in.IsObject()) return false;
   auto one = [&](const auto& field) {
     auto& member = r.*(field.member);
     JsonIn child;
     if (in.Find(field.name, child)) {
-      ReadValue(child, member);
+      if (problems) {
+        const std::string p = JoinProblemPath(path, field.name);
+        if (!ReadValue(child, member, problems, p)) problems->push_back(p);
+      } else {
+        ReadValue(child, member);
+      }
     } else if constexpr (IsVector<std::remove_cvref_t<decltype(member)>>::value) {
       member.clear();
     }
@@ -174,7 +190,7 @@ void WriteValue(std::string& out, const T& v) {
 }
 
 template <class T>
-bool ReadValue(const JsonIn& in, T& v) {
+bool ReadValue(const JsonIn& in, T& v, Problems* problems, std::string_view path) {
   if constexpr (std::is_same_v<T, bool>) {
     return in.GetBool(v);
   } else if constexpr (std::is_enum_v<T>) {
@@ -196,9 +212,8 @@ bool ReadValue(const JsonIn& in, T& v) {
     return true;
   } else if constexpr (std::is_same_v<T, float>) {
     double d = 0;
-    if (!in.GetDouble(d) || d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()) {
-      return false;
-    }
+    // Anything that rounds to a finite float reads; the largest float's shortest text is a bit above it.
+    if (!in.GetDouble(d) || !(d < 0x1.ffffffp+127 && d > -0x1.ffffffp+127)) return false;
     v = static_cast<float>(d);
     return true;
   } else if constexpr (std::is_same_v<T, double>) {
@@ -212,13 +227,18 @@ bool ReadValue(const JsonIn& in, T& v) {
     items.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       typename T::value_type e{};
-      ReadValue(in.At(i), e);
+      if (problems) {
+        const std::string p = JoinProblemPath(path, std::to_string(i));
+        if (!ReadValue(in.At(i), e, problems, p)) problems->push_back(p);
+      } else {
+        ReadValue(in.At(i), e);
+      }
       items.push_back(std::move(e));
     }
     v = std::move(items);
     return true;
   } else if constexpr (JsonRecord<T>) {
-    return ReadRecord(in, v);
+    return ReadRecord(in, v, problems, path);
   } else {
     static_assert(kUnsupported<T>, "field type cannot be read from JSON; declare it with SKYHOOK_RECORD");
     return false;
@@ -235,14 +255,21 @@ std::string ToJson(const T& record) {
 }
 
 template <JsonRecord T>
-bool FromJson(std::string_view text, T& out, std::string* error = nullptr) {
-  auto apply = [](const record_detail::JsonIn& root, void* context) {
-    T& target = *static_cast<T*>(context);
-    T updated = target;
-    record_detail::ReadRecord(root, updated);
-    target = std::move(updated);
+bool FromJson(std::string_view text, T& out, std::string* error = nullptr,
+              std::vector<std::string>* fieldProblems = nullptr) {
+  struct Context {
+    T* target;
+    std::vector<std::string>* problems;
+  } context{&out, fieldProblems};
+  auto apply = [](const record_detail::JsonIn& root, void* c) {
+    Context& ctx = *static_cast<Context*>(c);
+    T updated = *ctx.target;
+    record_detail::Problems found;
+    record_detail::ReadRecord(root, updated, ctx.problems ? &found : nullptr);
+    *ctx.target = std::move(updated);
+    if (ctx.problems) *ctx.problems = std::move(found);
   };
-  return record_detail::ParseAndApply(text, apply, &out, error);
+  return record_detail::ParseAndApply(text, apply, &context, error);
 }
 
 }  // namespace engine
