@@ -1,9 +1,15 @@
 #include "engine/app/App.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "engine/anim/SkeletonComponent.h"
@@ -31,6 +37,27 @@ std::filesystem::path DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "skyhook";
   if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/skyhook";
   return "skyhook-data";
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& dir,
+                                                        std::string& error) {
+  const std::filesystem::path file = dir / "skyhook.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    error = "cannot open " + file.string() + " (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? "another skyhook process is using it" : std::string(std::strerror(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() {
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 namespace {
@@ -201,6 +228,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     return 1;
   }
   log::SetFile(dataDir / "skyhook.log");
+  std::string lockError;
+  auto lock = DataFolderLock::Acquire(dataDir, lockError);
+  if (!lock) {
+    LogError("the data folder " + dataDir.string() + " cannot be used: " + lockError + "; not starting");
+    log::CloseFile();
+    return kExitDataFolderBusy;
+  }
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
   LogInfo("skyhook starting; data folder " + dataDir.string() + ", assets " + Assets::Root().string() +
           (options.headless ? ", headless" : ""));

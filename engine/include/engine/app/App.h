@@ -45,6 +45,25 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
 // $XDG_DATA_HOME/skyhook, or ~/.local/share/skyhook, or ./skyhook-data.
 std::filesystem::path DefaultDataDir();
 
+// One game process per data folder: two would overwrite each other's progress. Holds an exclusive
+// lock on <dir>/skyhook.lock for its lifetime (released by the system when the process dies, so a
+// killed game never leaves a stale lock).
+class DataFolderLock {
+ public:
+  // Null with `error` set when another process holds the folder or the lock file cannot be made.
+  static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& dir, std::string& error);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  explicit DataFolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// Exit status of a game started on a data folder that another game process is using.
+inline constexpr int kExitDataFolderBusy = 3;
+
 struct AppHooks {
   // After the engine and its modules exist, before the first scene loads (register types, scenes).
   std::function<void(Engine&, const AppOptions&)> setup;
@@ -61,7 +80,8 @@ void RegisterEngineTypes();
 void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const AppOptions& options);
 
 // Runs the game until it quits (window closed, Application::Quit, or --quit-after). Returns the
-// process exit code.
+// process exit code: 0, 1 when the data folder cannot be made, kExitDataFolderBusy when another
+// game process holds it (said on stderr and in its log).
 int RunApp(const AppOptions& options, const AppHooks& hooks);
 
 }  // namespace engine
