@@ -1,6 +1,7 @@
 #include "game/app/SplashController.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UICanvas.h"
@@ -10,7 +11,7 @@
 namespace game {
 
 void SplashController::OnStart() {
-  appOpen = engine::Prefs::GetInt("AppOpenCount", 0) + 1;
+  appOpen = engine::math::SaturatingAdd(engine::Prefs::GetInt("AppOpenCount", 0), 1);
   engine::Prefs::SetInt("AppOpenCount", appOpen);
   loadSceneAsync = engine::Engine::Get().LoadSceneAsync(sceneToLoad);
   showAOA = appOpen > 1 && Find<IAppOpenAds>() != nullptr;
@@ -78,6 +79,6 @@ void SplashController::Reflect(engine::TypeBuilder<SplashController>& t) {
       .Field("canvasScalers", &SplashController::canvasScalers);
 }
 
-SKYHOOK_REGISTER_COMPONENT(SplashController);
+SKYHOOK_REGISTER_APP_COMPONENT(SplashController);
 
 }  // namespace game

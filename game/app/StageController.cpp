@@ -1,6 +1,7 @@
 #include "game/app/StageController.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/app/Collaborators.h"
@@ -139,7 +140,7 @@ void StageController::ReloadScene() {
 }
 
 void StageController::UpdateScore() {
-  numGoalsDone += 1;
+  numGoalsDone = engine::math::SaturatingAdd(numGoalsDone, 1);
   if (numGoalsDone == numTotalGoals) End(true);
 }
 
@@ -157,7 +158,7 @@ engine::Routine StageController::CoEnd(bool win) {
   co_await Wait(win ? 2.0f : 1.0f);
   AnalyticsController* analytics = AnalyticsController::Instance();
   if (win) {
-    G::CurrentLevelIndex += 1;
+    G::CurrentLevelIndex = engine::math::SaturatingAdd(G::CurrentLevelIndex, 1);
     if (auto* cues = Find<ISoundCues>()) cues->FireWork();
     if (DataController::Instance && DataController::Instance->Data.LevelIndex < G::CurrentLevelIndex) {
       const int w = G::CurrentLevelIndex - 1;
@@ -223,7 +224,7 @@ void StageController::SkipLevel() {
   if (auto* analytics = AnalyticsController::Instance())
     analytics->LogLevelSkip(data ? data->LevelIndex : G::CurrentLevelIndex, PlaySeconds(), G::ReplayCount);
   G::ReplayCount = 0;
-  G::CurrentLevelIndex += 1;
+  G::CurrentLevelIndex = engine::math::SaturatingAdd(G::CurrentLevelIndex, 1);
   if (data && data->LevelIndex < G::CurrentLevelIndex) data->LevelIndex = G::CurrentLevelIndex;
   SaveRecord();
   NextLevel();
@@ -234,7 +235,7 @@ void StageController::Next() {
   IGameUI* ui = Find<IGameUI>();
   if (data) {
     const int before = data->Coin;
-    data->Coin += earning;
+    data->Coin = engine::math::SaturatingAdd(data->Coin, earning);
     SaveRecord();
     if (ui) {
       // The coins are saved; the screen shows them arrive, then the game moves on.
@@ -295,7 +296,7 @@ void StageController::ForceStartLevel(int level) {
 
 void StageController::Restart() {
   G::ReplayingLevel = mapIndex;
-  G::ReplayCount += 1;
+  G::ReplayCount = engine::math::SaturatingAdd(G::ReplayCount, 1);
   engine::Ref<StageController> self(this);
   if (auto* ui = Find<IGameUI>())
     ui->ClearResultScreen([self] {
@@ -327,6 +328,6 @@ void StageController::Reflect(engine::TypeBuilder<StageController>& t) {
       .Op("Restart", &StageController::Restart);
 }
 
-SKYHOOK_REGISTER_COMPONENT(StageController);
+SKYHOOK_REGISTER_APP_COMPONENT(StageController);
 
 }  // namespace game

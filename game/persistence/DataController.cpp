@@ -141,7 +141,7 @@ void DataController::DailyLogin() {
   }
   GlobalController::IsDailyShown = false;
   // A stray negative stored value must still give a day of the 0..6 cycle.
-  Prefs::SetInt("LoginDay", ((GlobalController::LoginDay + 1) % 7 + 7) % 7);
+  Prefs::SetInt("LoginDay", (GlobalController::LoginDay % 7 + 8) % 7);
   Prefs::SetString("LastLogin", FormatDateText(today));
 }
 
@@ -160,6 +160,6 @@ void DataController::Reflect(engine::TypeBuilder<DataController>& t) {
   t.Op("SaveData", &DataController::SaveData);
 }
 
-SKYHOOK_REGISTER_COMPONENT(DataController);
+SKYHOOK_REGISTER_APP_COMPONENT(DataController);
 
 }  // namespace game

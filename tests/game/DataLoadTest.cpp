@@ -202,10 +202,11 @@ TEST_F(DataLoadTest, DailyLogInStep) {
       {"2024-03-09 00:00:00", 2, true, 2, "2024-03-09 00:00:00"},  // clock set back
       {"2024-03-06 00:00:00", -99, false, 0, "2024-03-07 00:00:00"},
       {"2024-03-06 00:00:00", 6, false, 0, "2024-03-07 00:00:00"},
-      {"2024-02-20 00:00:00", 2, false, 3, "2024-03-07 00:00:00"},   // many days: one step
-      {"3/6/2024 12:00:00 AM", 4, false, 5, "2024-03-07 00:00:00"},  // an older build's US form
-      {"06.03.2024 00:00:00", 0, false, 1, "2024-03-07 00:00:00"},   // and a dotted day-first form
-      {"yesterday", 4, false, 4, "yesterday"},                       // unreadable: step skipped
+      {"2024-02-20 00:00:00", 2, false, 3, "2024-03-07 00:00:00"},           // many days: one step
+      {"3/6/2024 12:00:00 AM", 4, false, 5, "2024-03-07 00:00:00"},          // an older build's US form
+      {"06.03.2024 00:00:00", 0, false, 1, "2024-03-07 00:00:00"},           // and a dotted day-first form
+      {"yesterday", 4, false, 4, "yesterday"},                               // unreadable: step skipped
+      {"2024-03-06 00:00:00", 2147483647, false, 2, "2024-03-07 00:00:00"},  // no overflow at the int maximum
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLogin ? c.lastLogin : "(none)");

@@ -52,6 +52,25 @@ TEST_F(StageFlowTest, FirstWinOfLevelFiveSendsEventsAndSavesLevelSix) {
   EXPECT_EQ(GlobalController::ReplayCount, 0);
 }
 
+// At the int maximum the counters hold instead of overflowing (the sanitizer build used to abort).
+TEST_F(StageFlowTest, CountersHoldAtTheIntMaximum) {
+  constexpr int kMax = 2147483647;
+  ScriptedLevel::plan = {{0.5f, true}};
+  engine::Prefs::SetInt("AppOpenCount", kMax);
+  game::GameData d = RecordAtLevel(kMax);
+  d.Coin = kMax;
+  StoreRecord(d);
+  Boot();
+  EXPECT_EQ(engine::Prefs::GetInt("AppOpenCount"), kMax);
+  StageController::Instance->StartGame();
+  Frames(3);
+  Seconds(3.0f);
+  EXPECT_EQ(GlobalController::CurrentLevelIndex, kMax);
+  StageController::Instance->Next();
+  EXPECT_EQ(StoredRecord().Coin, kMax);
+  EXPECT_EQ(StoredRecord().LevelIndex, kMax);
+}
+
 TEST_F(StageFlowTest, WinningAnEarlierLevelAgainSendsNothingAndKeepsTheSavedLevel) {
   ScriptedLevel::plan = {{0.5f, true}};
   StoreRecord(RecordAtLevel(10));

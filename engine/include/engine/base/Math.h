@@ -95,6 +95,12 @@ struct Color {
 };
 
 namespace math {
+// a + b for the game's counters (coins, level numbers, day and open counts), held at the int range
+// instead of overflowing.
+constexpr int SaturatingAdd(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return s > 2147483647LL ? 2147483647 : s < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(s);
+}
 constexpr float Clamp01(float v) {
   return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
