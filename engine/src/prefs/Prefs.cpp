@@ -131,11 +131,14 @@ struct BadRow {
 
 // Opens `file`, checks it is a healthy preference database and reads every row into `values`.
 // Rows that do not make sense are left out of `values` and listed in `badRows`.
+// `readOnly` in: open without ever writing; out: the file could only be opened for reading.
 template <class Map>
 OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& values,
-                    std::vector<BadRow>& badRows) {
+                    std::vector<BadRow>& badRows, bool& readOnly) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db,
+                      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
     OpenResult r = Fail(code, std::move(why));
     sqlite3_close_v2(db);
@@ -144,7 +147,8 @@ OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& value
   if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
-  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+  // A file the system lets us only read still holds the player's progress: read it, write nothing.
+  if (sqlite3_db_readonly(db, "main") == 1) readOnly = true;
 
   // The first read also replays a WAL left by a process that was killed.
   std::string check;
@@ -179,15 +183,21 @@ OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& value
     }
   }
 
-  std::string mode;
-  rc = RunForText(db, "PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
-  if (mode != "wal") {
-    LogInfo("prefs: " + Quote(file) + " cannot use a WAL journal here, using '" + mode + "'");
+  if (!readOnly) {
+    std::string mode;
+    rc = RunForText(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
+    if (mode != "wal") {
+      LogInfo("prefs: " + Quote(file) + " cannot use a WAL journal here, using '" + mode + "'");
+    }
+    rc = RunForText(db, "PRAGMA synchronous=FULL", nullptr);
+    if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
   }
-  rc = RunForText(db, "PRAGMA synchronous=FULL", nullptr);
-  if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
 
+  if (!hasTables && readOnly) {
+    out = db;  // an empty read-only file: nothing stored, nothing to read
+    return {};
+  }
   if (!hasTables) {
     rc = RunForText(db, kCreateTable, nullptr);
     if (rc != SQLITE_OK) return fail(rc, ErrorText(db));
@@ -250,7 +260,17 @@ PrefStore::~PrefStore() {
 
 bool PrefStore::Open(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
-  return OpenLocked(file);
+  return OpenLocked(file, false);
+}
+
+bool PrefStore::OpenReadOnly(const std::filesystem::path& file) {
+  std::lock_guard lock(mutex_);
+  return OpenLocked(file, true);
+}
+
+bool PrefStore::ReadOnly() const {
+  std::lock_guard lock(mutex_);
+  return readOnly_;
 }
 
 void PrefStore::Close() {
@@ -263,15 +283,23 @@ std::filesystem::path PrefStore::File() const {
   return file_;
 }
 
-bool PrefStore::OpenLocked(const std::filesystem::path& file) {
+bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
   CloseLocked();
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!readOnly && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
   std::vector<BadRow> badRows;
   sqlite3* handle = nullptr;
-  OpenResult r = LoadFile(file, handle, values_, badRows);
+  const bool askedReadOnly = readOnly;
+  OpenResult r = LoadFile(file, handle, values_, badRows, readOnly);
   bool clean = true;
+  if (r.outcome == OpenOutcome::Corrupt && readOnly) {
+    // A damaged file we may not move aside: keep it untouched and run in memory.
+    values_.clear();
+    LogError("prefs: " + Quote(file) + " is damaged (" + r.reason +
+             ") and read-only; keeping preferences in memory only");
+    return false;
+  }
   if (r.outcome == OpenOutcome::Corrupt) {
     clean = false;
     values_.clear();
@@ -285,7 +313,7 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file) {
     }
     LogError("prefs: " + Quote(file) + " is damaged (" + r.reason + "); moved it to " + Quote(*aside) +
              " and started with empty preferences");
-    r = LoadFile(file, handle, values_, badRows);
+    r = LoadFile(file, handle, values_, badRows, readOnly);
   }
   if (r.outcome != OpenOutcome::Ok) {
     values_.clear();
@@ -312,13 +340,21 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file) {
   db_ = std::make_unique<Db>();
   db_->handle = handle;
   file_ = file;
+  readOnly_ = readOnly;
+  if (readOnly && !askedReadOnly) {
+    LogError("prefs: " + Quote(file) +
+             " is read-only: the stored progress is used, but nothing can be saved");
+    clean = false;
+  }
   return clean;
 }
 
 void PrefStore::CloseLocked() {
-  if (db_) SaveLocked();
+  if (db_ && !readOnly_) SaveLocked();
   db_.reset();
   file_.clear();
+  readOnly_ = false;
+  readOnlyLogged_ = false;
   values_.clear();
   dirty_.clear();
   wipe_ = false;
@@ -403,6 +439,12 @@ bool PrefStore::HasUnsavedChanges() const {
 bool PrefStore::SaveLocked() {
   if (!db_) return true;
   if (!wipe_ && dirty_.empty()) return true;
+  if (readOnly_) {
+    if (!readOnlyLogged_)
+      LogError("prefs: cannot save " + Quote(file_) + ": it is read-only; changes stay in memory");
+    readOnlyLogged_ = true;
+    return false;
+  }
   sqlite3* db = db_->handle;
 
   auto run = [&]() -> bool {

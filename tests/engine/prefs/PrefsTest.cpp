@@ -292,3 +292,57 @@ TEST_F(PrefsTest, UnopenablePathRunsInMemoryAndLeavesItAlone) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A store that can only be read still gives the player's progress; saving says it cannot.
+TEST(PrefsReadOnly, AReadOnlyStoreIsReadAndNeverWritten) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("skyhook-prefs-ro-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const auto file = dir / "prefs.sqlite";
+  {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(file));
+    s.SetString("record", R"({"LevelIndex":9,"Coin":40})");
+    ASSERT_TRUE(s.Save());
+  }
+  const auto before = std::filesystem::last_write_time(file);
+  auto check = [&](PrefStore& store, LogCapture& log) {
+    EXPECT_TRUE(store.ReadOnly());
+    EXPECT_EQ(store.GetString("record"), R"({"LevelIndex":9,"Coin":40})");
+    store.SetString("record", "{}");
+    EXPECT_EQ(store.GetString("record"), "{}") << "play goes on in memory";
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Contains("cannot save")) << log.Text();
+    store.Close();
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
+  };
+  {
+    LogCapture log;
+    PrefStore store;
+    store.OpenReadOnly(file);
+    check(store, log);
+    EXPECT_EQ(log.Errors(), 1) << "one line for the failed saves: " << log.Text();
+  }
+  if (::geteuid() != 0) {  // root may write any file, so only others see a read-only file
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    LogCapture log;
+    PrefStore store;
+    EXPECT_FALSE(store.Open(file));
+    EXPECT_TRUE(log.Contains("is read-only: the stored progress is used")) << log.Text();
+    check(store, log);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+  }
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetString("record"), R"({"LevelIndex":9,"Coin":40})");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine

@@ -15,7 +15,9 @@
 // - Bad files never abort: an unreadable or damaged file is renamed to
 //   "<file>.corrupt-<yyyymmdd-hhmmss>" with one LogError line and the store starts empty. A file
 //   that cannot be opened at all (missing permission, busy) is left alone and the store runs in
-//   memory only, also with one LogError line.
+//   memory only, also with one LogError line. A file that may only be read is read and never
+//   written (see OpenReadOnly). A row whose type or value is damaged is kept aside as text under
+//   "<key>.unreadable" (one LogError line for all of them), never silently dropped.
 // - All members are safe to call from any thread; Save() blocks other calls while it writes.
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +45,11 @@ class PrefStore {
   // the file could not be used as it was (moved aside as corrupt, or not openable); the store is
   // usable either way.
   bool Open(const std::filesystem::path& file);
+  // Loads `file` without ever writing to it (also what Open does, with one error line, when the
+  // system lets us only read the file): every Get works, Save() keeps changes in memory and
+  // returns false, logging once.
+  bool OpenReadOnly(const std::filesystem::path& file);
+  bool ReadOnly() const;
   // Saves pending changes, closes the file and leaves an empty in-memory store.
   void Close();
   // Path of the backing file; empty while in memory only.
@@ -69,7 +76,7 @@ class PrefStore {
   using Value = std::variant<int, float, std::string>;
   struct Db;
 
-  bool OpenLocked(const std::filesystem::path& file);
+  bool OpenLocked(const std::filesystem::path& file, bool readOnly);
   void CloseLocked();
   bool SaveLocked();
   void MarkDirty(std::string_view key);
@@ -80,6 +87,8 @@ class PrefStore {
   bool wipe_ = false;                         // DeleteAll since the last Save
   std::unique_ptr<Db> db_;
   std::filesystem::path file_;
+  bool readOnly_ = false;
+  bool readOnlyLogged_ = false;
 };
 
 // The game's global preference store. Before any Open (and after Close) it is an in-memory store,
