@@ -19,6 +19,6 @@ void DontDestroyController::OnDestroy() {
   if (Instance == this) Instance.Reset();
 }
 
-SKYHOOK_REGISTER_COMPONENT(DontDestroyController);
+SKYHOOK_REGISTER_APP_COMPONENT(DontDestroyController);
 
 }  // namespace game

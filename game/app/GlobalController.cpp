@@ -126,6 +126,6 @@ void GlobalController::Reflect(engine::TypeBuilder<GlobalController>& t) {
       .Op("MoreGames", &GlobalController::MoreGames);
 }
 
-SKYHOOK_REGISTER_COMPONENT(GlobalController);
+SKYHOOK_REGISTER_APP_COMPONENT(GlobalController);
 
 }  // namespace game

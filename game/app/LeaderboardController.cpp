@@ -31,6 +31,6 @@ void LeaderboardController::SignIn(std::function<void()> callback) {
   });
 }
 
-SKYHOOK_REGISTER_COMPONENT(LeaderboardController);
+SKYHOOK_REGISTER_APP_COMPONENT(LeaderboardController);
 
 }  // namespace game

@@ -64,7 +64,7 @@ int LevelController::LoadLevel(int level, int levelLimit, bool forcedChange) {
 
 void LevelController::SetUpLevel() {
   if (!LoadedLevel || Level) return;
-  engine::Object* copy = engine::Assets::Instantiate(LoadedLevel, GetObject());
+  engine::Object* copy = engine::Assets::InstantiateLevel(LoadedLevel, GetObject());
   if (!copy) return;
   Level.Reset(copy->GetComponent<SingleLevelController>());
   if (!Level) {
@@ -99,6 +99,6 @@ void LevelController::Reflect(engine::TypeBuilder<LevelController>& t) {
       .Field("ListLevelSpecials", &LevelController::ListLevelSpecials);
 }
 
-SKYHOOK_REGISTER_COMPONENT(LevelController);
+SKYHOOK_REGISTER_APP_COMPONENT(LevelController);
 
 }  // namespace game

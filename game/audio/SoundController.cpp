@@ -259,6 +259,6 @@ void SoundController::Reflect(engine::TypeBuilder<SoundController>& t) {
       .Op("UnpauseSounds", &SoundController::UnpauseSounds);
 }
 
-SKYHOOK_REGISTER_COMPONENT(SoundController);
+SKYHOOK_REGISTER_APP_COMPONENT(SoundController);
 
 }  // namespace game

@@ -97,6 +97,6 @@ void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
       .Op("Lose", &SoundManager::Lose);
 }
 
-SKYHOOK_REGISTER_COMPONENT(SoundManager);
+SKYHOOK_REGISTER_APP_COMPONENT(SoundManager);
 
 }  // namespace game

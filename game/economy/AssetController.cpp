@@ -152,6 +152,6 @@ void AssetController::Reflect(engine::TypeBuilder<AssetController>& t) {
       .Field("ListHeadsetItemData", &AssetController::ListHeadsetItemData);
 }
 
-SKYHOOK_REGISTER_COMPONENT(AssetController);
+SKYHOOK_REGISTER_APP_COMPONENT(AssetController);
 
 }  // namespace game

@@ -129,6 +129,6 @@ void AnalyticsController::LogSpendCurrency(const std::string& currencyName, std:
                             Parameter{"item_name", itemName}});
 }
 
-SKYHOOK_REGISTER_COMPONENT(AnalyticsController);
+SKYHOOK_REGISTER_APP_COMPONENT(AnalyticsController);
 
 }  // namespace game

@@ -17,6 +17,6 @@ void AppsflyerController::LogCustomEvent(const std::string& eventName, const std
   sdk::attribution::SendEvent(eventName, {{paramName, value}, {"af_currency", "USD"}});
 }
 
-SKYHOOK_REGISTER_COMPONENT(AppsflyerController);
+SKYHOOK_REGISTER_APP_COMPONENT(AppsflyerController);
 
 }  // namespace game

@@ -601,7 +601,7 @@ void StageFlowButtons::Reflect(engine::TypeBuilder<StageFlowButtons>& t) {
       .Op("GetBackToLevelSelector", &S::GetBackToLevelSelector);
 }
 
-SKYHOOK_REGISTER_COMPONENT(GameUIController);
+SKYHOOK_REGISTER_APP_COMPONENT(GameUIController);
 SKYHOOK_REGISTER_COMPONENT(StageFlowButtons);
 
 }  // namespace game

@@ -20,7 +20,10 @@ std::unordered_map<std::string, Image>& Pictures() {
 const Image* FindSkeletonPicture(const std::string& path) {
   auto& pictures = Pictures();
   auto it = pictures.find(path);
-  if (it == pictures.end()) it = pictures.emplace(path, Image::LoadPng(Assets::Resolve(path))).first;
+  if (it == pictures.end()) {
+    const std::filesystem::path file = Assets::Resolve(path);  // empty (logged) when refused
+    it = pictures.emplace(path, file.empty() ? Image() : Image::LoadPng(file)).first;
+  }
   return it->second.Empty() ? nullptr : &it->second;
 }
 

@@ -564,8 +564,8 @@ std::shared_ptr<const SkeletonData> GetSkeletonData(const std::string& path) {
   auto& cache = Cache();
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
-  std::filesystem::path p(path);
-  auto data = LoadSkeletonData(p.is_absolute() ? p : Assets::Resolve(path));
+  const std::filesystem::path file = Assets::Resolve(path);  // empty (logged) when refused
+  auto data = file.empty() ? nullptr : LoadSkeletonData(file);
   cache.emplace(path, data);
   return data;
 }

@@ -38,9 +38,10 @@ AudioModule* AudioModule::Find() {
 
 AudioClipPtr AudioModule::LoadClip(std::string_view assetPath) {
   if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
-  std::filesystem::path file = Assets::Resolve(assetPath);
-  if (!file.has_extension()) file += ".wav";
-  AudioClipPtr clip = AudioClip::Load(file, mixer_.SampleRate(), std::string(assetPath));
+  std::filesystem::path file = Assets::Resolve(assetPath);  // empty (logged) when refused
+  if (!file.empty() && !file.has_extension()) file += ".wav";
+  AudioClipPtr clip =
+      file.empty() ? nullptr : AudioClip::Load(file, mixer_.SampleRate(), std::string(assetPath));
   clips_.emplace(std::string(assetPath), clip);
   return clip;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/File.h"
+#include "engine/base/Limits.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 
@@ -133,8 +134,24 @@ Json* FindNode(Json& root, std::string_view path) {
 
 const char* kObjectProps[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "z"};
 
-// Applies a patch (object props, component field overrides or additions, extra children) to a node.
-void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::string& where) {
+using Budget = LoadContext::ObjectBudget;
+
+Json ExpandNode(const Json& data, LoadContext& ctx, const std::string& prefix, const std::string& where,
+                int depth, Budget& budget);
+
+// Name under which a child's references are prefixed: its own, or the placed template's.
+std::string ChildName(const Json& ch) {
+  std::string name = TextOf(ch, "name");
+  if (name.empty() && ch.is_object() && ch.contains("template") && ch["template"].is_string())
+    if (auto t = Assets::LoadTemplate(ch["template"].get<std::string>())) name = TextOf(t->data, "name");
+  return name;
+}
+
+// Applies a patch (object props, component field overrides or additions, extra children) to a
+// node whose references are prefixed with `prefix`. Added children are expanded here, so the
+// result needs no second walk.
+void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::string& where,
+                const std::string& prefix, int depth, Budget& budget) {
   if (!patch.is_object()) {
     ctx.Error(where, "an override must be an object");
     return;
@@ -178,77 +195,123 @@ void ApplyPatch(Json& node, const Json& patch, LoadContext& ctx, const std::stri
     }
   }
   if (patch.contains("children")) {
-    if (node.contains("children") && !node["children"].is_array())
+    if (node.contains("children") && !node["children"].is_array()) {
       ctx.Error(where + "/children", "the patched object's children are not a list");
-    else if (!patch["children"].is_array())
+    } else if (!patch["children"].is_array()) {
       ctx.Error(where + "/children", "must be a list");
-    else {
+    } else {
       if (!node.contains("children")) node["children"] = Json::array();
-      for (auto& ch : patch["children"]) node["children"].push_back(ch);
+      const Json& added = patch["children"];
+      for (size_t i = 0; i < added.size(); ++i) {
+        const Json& ch = added[i];
+        const bool places = ch.is_object() && ch.contains("template");
+        node["children"].push_back(ExpandNode(ch, ctx, JoinPath(prefix, ChildName(ch)),
+                                              where + "/children/" + std::to_string(i),
+                                              depth + (places ? 1 : 0), budget));
+      }
     }
   }
 }
 
+// Normalised object path ("a//b/" -> "a/b") for reference prefixes.
+std::string CleanPath(std::string_view path) {
+  std::string out;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    if (!out.empty()) out.push_back('/');
+    out.append(part);
+  }
+  return out;
+}
+
+// Expands nested templates once: a placed template comes from the cache already expanded (its
+// object count known), so the work is linear in the objects made, and the load stops placing once
+// kMaxObjectsPerLoad would be passed.
 Json ExpandNode(const Json& data, LoadContext& ctx, const std::string& prefix, const std::string& where,
-                int depth) {
+                int depth, Budget& budget) {
   if (!data.is_object()) {
     ctx.Error(where, "an object entry must be a JSON object");
     return Json::object({{"name", "(bad entry)"}, {"active", false}});
   }
-  Json node = data;
   if (data.contains("template")) {
+    std::string problem, problemAt = where;
+    std::shared_ptr<const Template> t;
     if (depth >= kMaxTemplateNesting) {
-      ctx.Error(where, "templates nest too deeply (does a template place itself?)");
-      node.erase("template");
-      node.erase("overrides");
+      problem = "templates nest too deeply (does a template place itself?)";
     } else if (!data["template"].is_string()) {
-      ctx.Error(where + "/template", "must be a template path text");
-      node.erase("template");
-      node.erase("overrides");
-    } else {
-      std::string tpath = data["template"].get<std::string>();
-      auto t = Assets::LoadTemplate(tpath);
-      if (!t) {
-        ctx.Error(where + "/template", "template '" + tpath + "' not found");
-        node.erase("template");
-        node.erase("overrides");
-      } else {
-        Json inst = t->data;
-        PrefixRefs(inst, prefix);
-        if (data.contains("overrides")) {
-          if (!data["overrides"].is_object())
-            ctx.Error(where + "/overrides", "must be an object of path: patch");
-          else
-            for (auto& [path, patch] : data["overrides"].items()) {
-              Json* target = FindNode(inst, path);
-              if (!target) {
-                ctx.Error(where + "/overrides/" + path,
-                          "no object '" + path + "' in template '" + tpath + "'");
-                continue;
-              }
-              ApplyPatch(*target, patch, ctx, where + "/overrides/" + path);
-            }
-        }
-        Json own = data;
-        own.erase("template");
-        own.erase("overrides");
-        ApplyPatch(inst, own, ctx, where);
-        node = std::move(inst);
-      }
+      problem = "must be a template path text";
+      problemAt = where + "/template";
+    } else if (!(t = Assets::LoadTemplate(data["template"].get<std::string>()))) {
+      problem = "template '" + data["template"].get<std::string>() + "' not found";
+      problemAt = where + "/template";
+    } else if (budget.exceeded || budget.used + t->objects > kMaxObjectsPerLoad) {
+      if (!budget.exceeded)
+        problem = "placing '" + t->path + "' (" + std::to_string(t->objects) +
+                  " objects) would make more than " + std::to_string(kMaxObjectsPerLoad) +
+                  " objects in one load; not placed";
+      budget.exceeded = true;
+      t = nullptr;
     }
+    if (t) {
+      budget.used += t->objects;
+      Json inst = t->data;
+      PrefixRefs(inst, prefix);
+      if (data.contains("overrides")) {
+        if (!data["overrides"].is_object())
+          ctx.Error(where + "/overrides", "must be an object of path: patch");
+        else
+          for (auto& [path, patch] : data["overrides"].items()) {
+            Json* target = FindNode(inst, path);
+            if (!target) {
+              ctx.Error(where + "/overrides/" + path,
+                        "no object '" + path + "' in template '" + t->path + "'");
+              continue;
+            }
+            ApplyPatch(*target, patch, ctx, where + "/overrides/" + path, JoinPath(prefix, CleanPath(path)),
+                       depth, budget);
+          }
+      }
+      Json own = data;
+      own.erase("template");
+      own.erase("overrides");
+      ApplyPatch(inst, own, ctx, where, prefix, depth, budget);
+      return inst;
+    }
+    if (!problem.empty()) ctx.Error(problemAt, problem);
+    Json node = data;
+    node.erase("template");
+    node.erase("overrides");
+    // The rest of the entry is built as a plain object.
+    return ExpandNode(node, ctx, prefix, where, depth, budget);
   }
-  if (node.contains("children") && node["children"].is_array()) {
-    Json& children = node["children"];
-    for (size_t i = 0; i < children.size(); ++i) {
-      const Json& ch = children[i];
-      if (!ch.is_object()) continue;
-      if (!ch.contains("template") && !ch.contains("children")) continue;
-      std::string childName = TextOf(ch, "name");
-      if (childName.empty() && ch.contains("template") && ch["template"].is_string())
-        if (auto t = Assets::LoadTemplate(ch["template"].get<std::string>()))
-          childName = TextOf(t->data, "name");
-      children[i] = ExpandNode(ch, ctx, JoinPath(prefix, childName), where + "/children/" + std::to_string(i),
-                               depth + (ch.contains("template") ? 1 : 0));
+  if (budget.used >= kMaxObjectsPerLoad) {
+    if (!budget.exceeded)
+      ctx.Error(where, "more than " + std::to_string(kMaxObjectsPerLoad) +
+                           " objects in one load; the rest is left out");
+    budget.exceeded = true;
+    return Json::object({{"name", "(left out)"}, {"active", false}});
+  }
+  ++budget.used;
+  Json node = Json::object();
+  for (auto& [k, v] : data.items())
+    if (k != "children") node[k] = v;
+  auto ch = data.find("children");
+  if (ch != data.end()) {
+    if (!ch->is_array()) {
+      node["children"] = *ch;  // BuildNode reports it
+    } else {
+      Json children = Json::array();
+      for (size_t i = 0; i < ch->size(); ++i) {
+        const Json& c = (*ch)[i];
+        const bool places = c.is_object() && c.contains("template");
+        children.push_back(ExpandNode(c, ctx, JoinPath(prefix, ChildName(c)),
+                                      where + "/children/" + std::to_string(i), depth + (places ? 1 : 0),
+                                      budget));
+      }
+      node["children"] = std::move(children);
     }
   }
   return node;
@@ -329,6 +392,10 @@ Object* BuildNode(const Json& j, LoadContext& ctx, Object* parent, Scene* scene,
         const TypeInfo* info = TypeRegistry::Get().Find(type);
         if (!info || !info->add) {
           ctx.Error(cw, "unknown component type '" + type + "'");
+          continue;
+        }
+        if (ctx.levelContent && info->scope == ComponentScope::App) {
+          ctx.Error(cw, "'" + type + "' is an app component; a level may place only level components");
           continue;
         }
         Component* c = info->add(*o);
@@ -425,6 +492,11 @@ void Assets::SetRoot(std::filesystem::path root) {
   ClearCache();
 }
 std::filesystem::path Assets::Resolve(std::string_view assetPath) {
+  if (assetPath.empty()) return {};
+  if (!SafeAssetPath(assetPath)) {
+    LogError("asset path '" + std::string(assetPath) + "' leaves the assets folder; refused");
+    return {};
+  }
   return RootPath() / std::string(assetPath);
 }
 void Assets::ClearCache() {
@@ -454,10 +526,8 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) {
   auto it = Cache().find(path);
   if (it != Cache().end()) return it->second;
   std::shared_ptr<const Template> result;
-  if (!SafeAssetPath(path)) {
-    LogError("template path '" + std::string(path) + "' leaves the assets folder; refused");
-  } else {
-    std::filesystem::path file = Resolve(std::string(path) + ".json");
+  std::filesystem::path file = Resolve(std::string(path) + ".json");
+  if (!file.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
       LogInfo("template '" + std::string(path) + "' not found (" + file.string() + ")");
@@ -476,8 +546,9 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) {
           // The checks above and below catch what they know; this net catches the rest, so nothing
           // a file holds can throw out of the loader.
           try {
-            t->data = ExpandNode(data, ctx, "", "", 0);
+            t->data = ExpandNode(data, ctx, "", "", 0, ctx.objectBudget);
             t->data["$file"] = t->file;
+            t->objects = ctx.objectBudget.used;
             result = t;
           } catch (const std::exception& e) {
             ctx.Error("", std::string("cannot be loaded: ") + e.what());
@@ -492,11 +563,8 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) {
 
 std::vector<std::shared_ptr<const Template>> Assets::LoadAllTemplates(std::string_view folder) {
   std::vector<std::shared_ptr<const Template>> out;
-  if (!SafeAssetPath(folder)) {
-    LogError("template folder '" + std::string(folder) + "' leaves the assets folder; refused");
-    return out;
-  }
   std::filesystem::path dir = Resolve(folder);
+  if (dir.empty()) return out;
   std::error_code ec;
   std::vector<std::string> names;
   for (auto& entry : std::filesystem::directory_iterator(dir, ec))
@@ -509,7 +577,7 @@ std::vector<std::shared_ptr<const Template>> Assets::LoadAllTemplates(std::strin
 }
 
 Json Assets::Expand(const Json& data, LoadContext& ctx, int depth) {
-  return ExpandNode(data, ctx, "", "", depth);
+  return ExpandNode(data, ctx, "", "", depth, ctx.objectBudget);
 }
 
 Json Assets::ExpandSceneObject(const Json& data, LoadContext& ctx, size_t index) {
@@ -517,7 +585,7 @@ Json Assets::ExpandSceneObject(const Json& data, LoadContext& ctx, size_t index)
   if (name.empty() && data.is_object() && data.contains("template") && data["template"].is_string())
     if (auto t = LoadTemplate(data["template"].get<std::string>())) name = TextOf(t->data, "name");
   return ExpandNode(data, ctx, name, "/objects/" + std::to_string(index),
-                    data.is_object() && data.contains("template") ? 1 : 0);
+                    data.is_object() && data.contains("template") ? 1 : 0, ctx.objectBudget);
 }
 
 Object* Assets::BuildTree(const Json& data, LoadContext& ctx, Object* parent, Scene* scene) {
@@ -550,6 +618,13 @@ Object* InstantiateData(const Json& data, LoadContext& ctx, Object* parent) {
 Object* Assets::Instantiate(const Template* t, Object* parent) {
   if (!t) return nullptr;
   LoadContext ctx(t->file);
+  return InstantiateData(t->data, ctx, parent);
+}
+
+Object* Assets::InstantiateLevel(const Template* t, Object* parent) {
+  if (!t) return nullptr;
+  LoadContext ctx(t->file);
+  ctx.levelContent = true;
   return InstantiateData(t->data, ctx, parent);
 }
 

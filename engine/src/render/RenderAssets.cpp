@@ -26,10 +26,10 @@ std::map<std::string, std::shared_ptr<Font>, std::less<>>& Fonts() {
 std::shared_ptr<const Image> LoadPicture(std::string_view assetPath) {
   auto& cache = Pictures();
   if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
-  std::filesystem::path file = Assets::Resolve(assetPath);
-  if (!file.has_extension()) file += ".png";
+  std::filesystem::path file = Assets::Resolve(assetPath);  // empty (logged) when refused
+  if (!file.empty() && !file.has_extension()) file += ".png";
   // Image::LoadPng logs the unreadable file; the empty result is cached so it is logged once.
-  auto image = std::make_shared<const Image>(assetPath.empty() ? Image() : Image::LoadPng(file));
+  auto image = std::make_shared<const Image>(file.empty() ? Image() : Image::LoadPng(file));
   cache.emplace(std::string(assetPath), image);
   return image;
 }
@@ -41,7 +41,8 @@ constexpr std::string_view kBundledFonts[] = {"fonts/DejaVuSans.ttf", "fonts/Dej
 std::shared_ptr<Font> LoadFontFile(std::string_view assetPath) {
   auto& cache = Fonts();
   if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
-  auto font = Font::Load(Assets::Resolve(assetPath));
+  const std::filesystem::path file = Assets::Resolve(assetPath);  // empty (logged) when refused
+  auto font = file.empty() ? std::make_shared<Font>() : Font::Load(file);
   cache.emplace(std::string(assetPath), font);
   return font;
 }

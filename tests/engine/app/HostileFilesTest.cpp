@@ -16,6 +16,7 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Image.h"
 #include "engine/render/InputModule.h"
+#include "engine/render/RenderAssets.h"
 
 namespace engine {
 namespace {
@@ -89,6 +90,63 @@ TEST(HostileFiles, EveryLoaderLogsOneErrorForAFolderOrAFifo) {
       EXPECT_TRUE(log.Contains(file.string())) << log.Text();
     }
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every asset path in data is confined to the assets folder; a level once read /etc/passwd as a
+// skeleton.
+TEST(HostileFiles, AssetPathsThatLeaveTheAssetsFolderAreRefused) {
+  for (const char* path :
+       {"/etc/passwd", "../assets/fonts/DejaVuSans.ttf", "skeletons/../../x.json", "fonts\\DejaVuSans.ttf"}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_TRUE(Assets::Resolve(path).empty());
+    EXPECT_TRUE(LoadPicture(path)->Empty());
+    EXPECT_EQ(LoadFont(path), LoadFont("fonts/DejaVuSans.ttf")) << "its text falls back to a bundled font";
+    EXPECT_EQ(GetSkeletonData(path), nullptr);
+    EXPECT_EQ(Assets::LoadTemplate(path), nullptr);
+    EXPECT_TRUE(log.Contains("leaves the assets folder; refused")) << log.Text();
+    EXPECT_FALSE(log.Contains("cannot open") || log.Contains("cannot load"))
+        << "nothing was opened: " << log.Text();
+  }
+  EXPECT_FALSE(Assets::Resolve("fonts/DejaVuSans.ttf").empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The log used to grow for ever, with some errors written every frame.
+TEST(HostileFiles, TheLogCountsRepeatsAndRotates) {
+  TempDir dir;
+  const fs::path file = dir.path / "skyhook.log";
+  log::SetQuiet(true);
+  log::SetFile(file);
+  for (int i = 0; i < 500; ++i) LogError("the same thing again");
+  LogInfo("something else");
+  log::CloseFile();
+  std::string text, error;
+  ASSERT_TRUE(ReadFileText(file, text, error)) << error;
+  EXPECT_EQ(
+      text,
+      "[error] the same thing again\n[error] (the line above came 499 more times)\n[info] something else\n");
+
+  log::SetFile(file);
+  const std::string line(99, 'x');
+  const size_t lines = log::kMaxFileBytes / 100 + 10;
+  for (size_t i = 0; i < lines; ++i) LogInfo(line + std::to_string(i % 2));
+  log::CloseFile();
+  log::SetQuiet(false);
+  EXPECT_TRUE(fs::exists(dir.path / "skyhook.log.1"));
+  EXPECT_LE(fs::file_size(file), log::kMaxFileBytes);
+  EXPECT_LE(fs::file_size(dir.path / "skyhook.log.1"), log::kMaxFileBytes + 200);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // Templates: nesting with overrides, references, copies of live objects, and bad data.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "CoreTestSupport.h"
+#include "engine/base/Limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,3 +164,71 @@ TEST_F(Templates, OutOfRangeNumbersAreRefusedNotConverted) {
     }
   }
 }
+
+namespace {
+struct TestService : engine::Component {};
+
+// A level that placed the saved-progress controller with its own key read and saved progress
+// elsewhere: level content may hold only level components; scenes may hold app ones.
+TEST_F(Templates, ALevelMayNotPlaceAppComponents) {
+  RegisterType<TestService>("TestService", ComponentScope::App);
+  auto t = Assets::LoadTemplate("T/Bad/PlacesAService");
+  ASSERT_NE(t, nullptr);
+  LogCapture log;
+  Object* level = Assets::InstantiateLevel(t);
+  ASSERT_NE(level, nullptr);
+  EXPECT_NE(level->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(level->GetComponent<TestService>(), nullptr);
+  EXPECT_EQ(level->Find("Deep")->GetComponent<TestService>(), nullptr);
+  EXPECT_EQ(log.Errors(), 2) << log.Text();
+  EXPECT_TRUE(log.Contains("PlacesAService.json: /components/1: 'TestService' is an app component"))
+      << log.Text();
+
+  LoadContext ctx("scene");  // a scene builds the same data with the service in place
+  Object* built = Assets::BuildTree(t->data, ctx, nullptr, nullptr);
+  EXPECT_NE(built->GetComponent<TestService>(), nullptr);
+}
+}  // namespace
+
+namespace {
+// Seventeen small templates, each placing the one before twice, took 42 s to load and would have
+// made 262143 objects; a chain of 500 took 80 s.
+TEST_F(Templates, ExpansionIsBoundedAndLinearInWhatItMakes) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("skyhook-expand-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "D");
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(root / "D" / (name + ".json")) << text;
+  };
+  write("T0", R"({"name":"T0","components":[{"type":"Recorder"}]})");
+  for (int k = 1; k <= 17; ++k) {
+    const std::string prev = "D/T" + std::to_string(k - 1);
+    write("T" + std::to_string(k), R"({"name":"T)" + std::to_string(k) + R"(","children":[{"template":")" +
+                                       prev + R"("},{"template":")" + prev + R"("}]})");
+  }
+  write("C0", R"({"name":"C0"})");
+  for (int k = 1; k < 500; ++k)
+    write("C" + std::to_string(k), R"({"name":"C)" + std::to_string(k) + R"(","children":[{"template":"D/C)" +
+                                       std::to_string(k - 1) + R"("}]})");
+  const fs::path oldRoot = Assets::Root();
+  Assets::SetRoot(root);
+  {
+    LogCapture log;
+    auto fits = Assets::LoadTemplate("D/T14");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->objects, 32767u);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+    auto big = Assets::LoadTemplate("D/T17");
+    ASSERT_NE(big, nullptr);
+    EXPECT_LE(big->objects, kMaxObjectsPerLoad);
+    EXPECT_TRUE(log.Contains("objects) would make more than 50000 objects in one load; not placed"))
+        << log.Text();
+    auto chain = Assets::LoadTemplate("D/C499");
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->objects, 500u);
+  }
+  Assets::SetRoot(oldRoot);
+  fs::remove_all(root);
+}
+}  // namespace

@@ -1,8 +1,12 @@
 // What canvases put into the frame: fills, pictures, groups' alpha, rich text, a sample screen.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "UiFixture.h"
+#include "engine/core/Assets.h"
+#include "engine/render/RenderAssets.h"
 
 using namespace engine;
 using uitest::UiTest;
@@ -130,11 +134,25 @@ TEST_F(UiTest, FilledPictureShowsTheMatchingPartOfThePicture) {
       pic.Set(x, y,
               x < 20 ? Rgba8{0, uint8_t(y < 20 ? 255 : 100), 0, 255}
                      : Rgba8{0, 0, uint8_t(y < 20 ? 255 : 100), 255});
-  auto file = std::filesystem::temp_directory_path() / "skyhook_ui_fill.png";
-  ASSERT_TRUE(pic.SavePng(file));
+  // Pictures come from the assets folder only: this one from a folder of its own.
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("skyhook_ui_fill_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(pic.SavePng(folder / "fill.png"));
+  const auto oldRoot = Assets::Root();
+  Assets::SetRoot(folder);
+  ClearRenderAssetCache();
+  struct Restore {
+    std::filesystem::path root, folder;
+    ~Restore() {
+      Assets::SetRoot(root);
+      ClearRenderAssetCache();
+      std::filesystem::remove_all(folder);
+    }
+  } restore{oldRoot, folder};
   Object* canvas = MakeCanvas();
   auto* img = MakeElement("Pic", canvas, {100, 100}, {100, 100})->GetComponent<UIImage>();
-  img->sprite = file.string();  // an absolute path works as well as one under assets
+  img->sprite = "fill.png";
   img->type = ImageType::Filled;
 
   img->fillMethod = FillMethod::Horizontal;
@@ -154,7 +172,6 @@ TEST_F(UiTest, FilledPictureShowsTheMatchingPartOfThePicture) {
   img->type = ImageType::Simple;
   img->SetNativeSize();
   EXPECT_EQ(img->GetComponent<RectTransform>()->sizeDelta, Vec2(40, 40));
-  std::filesystem::remove(file);
 }
 
 TEST_F(UiTest, MissingPictureFallsBackToTheShapeWithOneError) {

@@ -167,7 +167,7 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path
 // Same from text; `source` names the data in log lines.
 std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std::string_view source);
 
-// Loads once per path (relative to the assets folder, Assets::Root(), or absolute) and shares the
+// Loads once per path (relative to the assets folder, Assets::Root(); see Assets::Resolve) and shares the
 // result. A failed load is remembered as null so a broken file logs once. Main thread only.
 std::shared_ptr<const SkeletonData> GetSkeletonData(const std::string& path);
 void ClearSkeletonDataCache();

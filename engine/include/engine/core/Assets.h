@@ -36,6 +36,7 @@ struct Template {
   std::string path;  // "StageLevel/Level_12"
   std::string file;  // for error lines
   Json data;
+  std::size_t objects = 0;  // objects in `data`, nested templates included
 };
 
 class Assets {
@@ -45,7 +46,10 @@ class Assets {
   // source tree's assets/ the build was made from.
   static const std::filesystem::path& Root();
   static void SetRoot(std::filesystem::path root);
-  static std::filesystem::path Resolve(std::string_view assetPath);  // Root()/assetPath
+  // Root()/assetPath. Every asset path from data goes through here and stays inside the folder: an
+  // absolute path, a "..", or a backslash logs one error and gives an empty path (which opens
+  // nothing), as does an empty asset path (silently).
+  static std::filesystem::path Resolve(std::string_view assetPath);
 
   // Loads (and caches) "Folder/Name" from assets/Folder/Name.json; nullptr when not found or
   // unreadable (logged).
@@ -59,6 +63,12 @@ class Assets {
   static Object* Instantiate(const Template* t, Object* parent = nullptr);
   static Object* Instantiate(const std::shared_ptr<const Template>& t, Object* parent = nullptr) {
     return Instantiate(t.get(), parent);
+  }
+  // The same for a level (the level templates and everything they place): app components in it
+  // are refused with an error naming file and path (see ComponentScope).
+  static Object* InstantiateLevel(const Template* t, Object* parent = nullptr);
+  static Object* InstantiateLevel(const std::shared_ptr<const Template>& t, Object* parent = nullptr) {
+    return InstantiateLevel(t.get(), parent);
   }
   // Copies a live object (and its subtree) under `parent` (default: the original's parent).
   // References inside the copied tree point into the copy; references outside keep their target.

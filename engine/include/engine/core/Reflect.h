@@ -42,6 +42,13 @@ using Json = nlohmann::json;
 class LoadContext {
  public:
   explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  // Set while building level content: App components are refused (see ComponentScope).
+  bool levelContent = false;
+  // Objects this load's template expansion has made, against kMaxObjectsPerLoad.
+  struct ObjectBudget {
+    std::size_t used = 0;
+    bool exceeded = false;
+  } objectBudget;
   // Logs "<file>: <path>: <message>" and counts the error.
   void Error(const std::string& jsonPath, const std::string& message);
   int Errors() const { return errors_; }
@@ -333,8 +340,15 @@ struct OperationInfo {
   std::function<void(Component&, const OpArg&)> call;
 };
 
+// Where data may place a component type. Level content (a template copied in at run time: the
+// levels and everything they place) may hold only Level components; App components (services,
+// stage flow, saved progress) belong to the scenes, so a level can never start a second data
+// controller on another key or a second stage flow.
+enum class ComponentScope { Level, App };
+
 struct TypeInfo {
   std::string name;
+  ComponentScope scope = ComponentScope::Level;
   std::type_index type = typeid(void);
   std::function<Component*(Object&)> add;
   std::vector<FieldInfo> fields;
@@ -405,8 +419,9 @@ class TypeRegistry {
 };
 
 template <class T>
-const TypeInfo& RegisterType(std::string name) {
+const TypeInfo& RegisterType(std::string name, ComponentScope scope = ComponentScope::Level) {
   TypeInfo& info = TypeRegistry::Get().Add(std::move(name), typeid(T));
+  info.scope = scope;
   info.fields.clear();
   info.operations.clear();
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -432,6 +447,10 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
 // so engine modules register their types from an explicit function instead.
 #define SKYHOOK_REGISTER_COMPONENT(Type) \
   static const bool skyhookRegistered_##Type = (::engine::RegisterType<Type>(#Type), true)
+// The same for a service or app component, which only scenes may place (see ComponentScope).
+#define SKYHOOK_REGISTER_APP_COMPONENT(Type)   \
+  static const bool skyhookRegistered_##Type = \
+      (::engine::RegisterType<Type>(#Type, ::engine::ComponentScope::App), true)
 
 // Calls a named operation on a component; false (with an error line, and nothing called) when it
 // is unknown or `arg` is not of its parameter's type (a whole number is accepted for a float; an
