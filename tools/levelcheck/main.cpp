@@ -67,6 +67,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/Record.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/render/RenderModule.h"
@@ -83,6 +85,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/levels/LevelReplay.h"
 #include "game/levels/LevelSolution.h"
+#include "game/persistence/GameData.h"
 #include "sdk/Services.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +113,11 @@ struct Options {
   bool draw = false;  // draw every frame (--draw, --render)
   int onlyLevel = 0;
   int jobs = 1;
+  // --data-dir: the game's data folder, kept between runs (the kill test plays on in it); golden
+  // values are not compared then.
+  fs::path dataDir;
+  // --saved-level DIR: print the level saved in that data folder and exit.
+  fs::path savedLevelOf;
   std::vector<std::string> folders;
   // Robustness trials: a different finger speed, or every solution point moved by `nudge`. Either
   // turns the golden comparison off.
@@ -352,13 +360,15 @@ class ReplayProbe : public engine::Component {
 Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   game::ResetStatics();
   sdk::ResetForTests();
-  fs::path data =
-      fs::temp_directory_path() / ("levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
-                                   (stroke == Stroke::Straight ? "-straight"
-                                    : stroke == Stroke::Probe  ? "-probe" + std::to_string(attempt)
-                                                               : ""));
+  const bool keepData = !opt.dataDir.empty();
+  fs::path data = keepData ? opt.dataDir
+                           : fs::temp_directory_path() /
+                                 ("levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
+                                  (stroke == Stroke::Straight ? "-straight"
+                                   : stroke == Stroke::Probe  ? "-probe" + std::to_string(attempt)
+                                                              : ""));
   std::error_code ec;
-  fs::remove_all(data, ec);
+  if (!keepData) fs::remove_all(data, ec);
 
   ReplayProbe::stroke = stroke;
   ReplayProbe::level = level;
@@ -401,7 +411,7 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
     engine::log::SetCapture(nullptr);
     engine::log::SetQuiet(false);
   }
-  fs::remove_all(data, ec);
+  if (!keepData) fs::remove_all(data, ec);
   Result r = ReplayProbe::result;
   r.errors = errors;
   for (auto& d : distinct) r.firstErrors += "\n      " + d;
@@ -427,6 +437,37 @@ int CheckPolygons(const engine::Object& root, const std::string& file) {
   return bad;
 }
 
+// Transforms must be finite everywhere in the tree (a huge value times a parent's scale is not),
+// and collider sizes positive: the physics would take either as a body nobody can see or reach.
+int CheckTransformsAndSizes(const engine::Object& root, const std::string& file) {
+  int bad = 0;
+  auto finite = [](engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+  auto report = [&](const engine::Object& o, const std::string& what) {
+    engine::LogError(file + ": " + o.Path() + ": " + what);
+    ++bad;
+  };
+  std::vector<const engine::Object*> stack{&root};
+  while (!stack.empty()) {
+    const engine::Object* o = stack.back();
+    stack.pop_back();
+    const engine::Transform& t = o->transform;
+    if (!finite(t.LocalPosition()) || !std::isfinite(t.LocalRotation()) || !finite(t.LocalScale()) ||
+        !std::isfinite(t.LocalZ()) || !finite(t.Position()) || !std::isfinite(t.Rotation()) ||
+        !finite(t.LossyScale()))
+      report(*o, "the transform is not finite");
+    for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
+  }
+  for (auto* box : root.GetComponentsInChildren<engine::BoxCollider2D>(true))
+    if (!(box->size.x > 0 && box->size.y > 0))
+      report(*box->GetObject(), "the box collider's size is not positive");
+  for (auto* circle : root.GetComponentsInChildren<engine::CircleCollider2D>(true))
+    if (!(circle->radius > 0)) report(*circle->GetObject(), "the circle collider's radius is not positive");
+  for (auto* capsule : root.GetComponentsInChildren<engine::CapsuleCollider2D>(true))
+    if (!(capsule->size.x > 0 && capsule->size.y > 0))
+      report(*capsule->GetObject(), "the capsule collider's size is not positive");
+  return bad;
+}
+
 Validation ValidateFolder(const std::string& folder) {
   Validation v;
   fs::path dir = engine::Assets::Resolve(folder);
@@ -445,8 +486,11 @@ Validation ValidateFolder(const std::string& folder) {
   std::sort(paths.begin(), paths.end());
   for (const std::string& path : paths) {
     int errors = 0;
-    engine::log::SetCapture(
-        [&](engine::LogLevel l, std::string_view) { errors += l == engine::LogLevel::Error; });
+    std::vector<std::string> lines;  // the first few, printed under the template's line
+    engine::log::SetCapture([&](engine::LogLevel l, std::string_view line) {
+      if (l != engine::LogLevel::Error) return;
+      if (errors++ < 8) lines.emplace_back(line);
+    });
     engine::Assets::ClearCache();
     auto t = engine::Assets::LoadTemplate(path);
     if (!t) {
@@ -454,16 +498,19 @@ Validation ValidateFolder(const std::string& folder) {
     } else {
       engine::Scene scratch("levelcheck");
       engine::LoadContext ctx(t->file);
+      ctx.levelContent = folder == kLevelFolder;  // levels may place only level components
       engine::Object* root = engine::Assets::BuildTree(t->data, ctx, nullptr, &scratch);
       if (root) {
         ctx.ResolveAll([root](std::string_view p) { return root->Find(p); });
         errors += CheckPolygons(*root, t->file);
+        CheckTransformsAndSizes(*root, t->file);  // its lines are counted by the capture
       }
     }
     engine::log::SetCapture(nullptr);
     ++v.templates;
     v.errors += errors;
     if (errors) std::printf("  %s: %d error%s\n", path.c_str(), errors, errors == 1 ? "" : "s");
+    for (const std::string& line : lines) std::printf("    %s\n", line.c_str());
   }
   return v;
 }
@@ -792,11 +839,18 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
         return false;
       }
       opt.golden = false;
+    } else if (a == "--data-dir" || a == "--saved-level") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "levelcheck: %s needs a folder\n", a.c_str());
+        return false;
+      }
+      (a == "--data-dir" ? opt.dataDir : opt.savedLevelOf) = argv[++i];
+      if (a == "--data-dir") opt.golden = false;
     } else if (a == "--help" || a == "-h") {
       std::printf(
           "usage: levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden]\n"
           "                  [--level N] [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY]\n"
-          "                  [--probe N]\n"
+          "                  [--probe N] [--data-dir DIR] [--saved-level DIR]\n"
           "                  [FOLDER...]\n"
           "                  (default FOLDER: StageLevel)\n");
       std::exit(0);
@@ -829,9 +883,34 @@ std::vector<int> LevelNumbers() {
 
 }  // namespace
 
+// The level saved in a data folder's store (0 when nothing is saved), read without writing. Exit
+// status 3 when the store cannot be read.
+int PrintSavedLevel(const fs::path& dir) {
+  const fs::path file = dir / "prefs.sqlite";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    std::printf("0\n");
+    return 0;
+  }
+  engine::PrefStore store;
+  if (!store.OpenReadOnly(file)) {
+    std::fprintf(stderr, "levelcheck: the store %s cannot be read\n", file.string().c_str());
+    return 3;
+  }
+  game::GameData data;
+  const std::string text = store.GetString("com.pelk.game.gamedata");
+  if (!text.empty() && !engine::FromJson(text, data)) {
+    std::fprintf(stderr, "levelcheck: the saved progress in %s is unreadable\n", file.string().c_str());
+    return 3;
+  }
+  std::printf("%d\n", data.LevelIndex);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   Options opt;
   if (!ParseOptions(argc, argv, opt)) return 2;
+  if (!opt.savedLevelOf.empty()) return PrintSavedLevel(opt.savedLevelOf);
   if (!opt.assets.empty()) engine::Assets::SetRoot(opt.assets);
   if (!opt.renderDir.empty()) fs::create_directories(opt.renderDir);
   bool ok = true;
@@ -860,7 +939,7 @@ int main(int argc, char** argv) {
   for (int n : LevelNumbers()) {
     if (opt.onlyLevel && n != opt.onlyLevel) continue;
     jobs.push_back({n, Stroke::Solution, {}, 0});
-    if (n >= kFirstStraightLevel) jobs.push_back({n, Stroke::Straight, {}, 0});
+    if (n >= kFirstStraightLevel && opt.dataDir.empty()) jobs.push_back({n, Stroke::Straight, {}, 0});
   }
   // Random strokes after every solution, so the pairs above stay side by side.
   const size_t plainJobs = jobs.size();

@@ -5,31 +5,74 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
 struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
+  std::filesystem::path path;
+  std::uintmax_t fileBytes = 0;
   bool quiet = false;
   log::Sink sink;
+  // The last line written and how often it came again since (not written).
+  LogLevel lastLevel = LogLevel::Info;
+  std::string last;
+  long repeats = 0;
 };
 LogState& State() {
   static LogState s;
   return s;
 }
 
+// Moves a full log to "<file>.1" (replacing the one before) so the log never outgrows two files.
+void RotateIfFull(LogState& s) {
+  if (!s.file || s.fileBytes < log::kMaxFileBytes) return;
+  std::fclose(s.file);
+  s.file = nullptr;
+  std::error_code ec;
+  std::filesystem::rename(s.path, s.path.string() + ".1", ec);
+  std::string error;
+  const int fd = OpenForAppend(s.path, error);
+  s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (fd >= 0 && !s.file) ::close(fd);
+  s.fileBytes = 0;
+}
+
+void Emit(LogState& s, const char* tag, std::string_view message) {
+  if (!s.quiet) std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
+    std::fflush(s.file);
+    s.fileBytes += std::strlen(tag) + message.size() + 1;
+    RotateIfFull(s);
+  }
+}
+
+// Says how often the last line came again, once a different line arrives (or the file closes).
+void FlushRepeats(LogState& s) {
+  if (s.repeats == 0) return;
+  const std::string note =
+      "(the line above came " + std::to_string(s.repeats) + " more time" + (s.repeats == 1 ? "" : "s") + ")";
+  Emit(s, s.lastLevel == LogLevel::Info ? "[info] " : "[error] ", note);
+  s.repeats = 0;
+}
+
 void Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   const char* tag = level == LogLevel::Info ? "[info] " : "[error] ";
-  if (!s.quiet) {
-    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
-  }
-  if (s.file) {
-    std::fprintf(s.file, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
-    std::fflush(s.file);
+  // A line repeated every frame is written once, then counted.
+  if (level == s.lastLevel && message == s.last) {
+    ++s.repeats;
+  } else {
+    FlushRepeats(s);
+    s.last.assign(message);
+    s.lastLevel = level;
+    Emit(s, tag, message);
   }
   if (s.sink) s.sink(level, message);
 }
@@ -56,12 +99,20 @@ void SetFile(const std::filesystem::path& file) {
   if (fd >= 0 && !f) ::close(fd);
   {
     std::lock_guard lock(State().mutex);
-    State().file = f;
+    LogState& s = State();
+    s.file = f;
+    s.path = file;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    s.fileBytes = sizeError ? 0 : size;
+    RotateIfFull(s);
   }
   if (!f) LogError("cannot open log file " + file.string() + " (" + error + "); logging to stderr only");
 }
 void CloseFile() {
   std::lock_guard lock(State().mutex);
+  FlushRepeats(State());
+  State().last.clear();
   if (State().file) std::fclose(State().file);
   State().file = nullptr;
 }

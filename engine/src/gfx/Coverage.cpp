@@ -76,9 +76,11 @@ void CoverageRaster::Line(float xa, float ya, float xb, float yb) {
     std::swap(ya, yb);
     dir = -1.0f;
   }
+  if (!(yb > 0.0f) || !(ya < static_cast<float>(h_))) return;  // outside (or not a number)
   const float dxdy = (xb - xa) / (yb - ya);
-  int ys = std::max(0, static_cast<int>(std::floor(ya)));
-  int ye = std::min(h_, static_cast<int>(std::ceil(yb)));
+  // Clamped as floats first: a huge shape must not overflow the conversion.
+  int ys = static_cast<int>(std::floor(std::max(ya, 0.0f)));
+  int ye = static_cast<int>(std::ceil(std::min(yb, static_cast<float>(h_))));
   const float wmax = static_cast<float>(w_);
   for (int y = ys; y < ye; ++y) {
     float top = std::max(static_cast<float>(y), ya);

@@ -135,8 +135,17 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
     const Vec2 dirU = len > 0.0f ? ab / len : Vec2(1, 0);
     const float reach = std::max(a.r, b.r) + 0.5f;
     const bool buttStart = butt && si == 0, buttEnd = butt && si == segCount - 1;
-    int ys = std::max(y0, static_cast<int>(std::floor(std::min(a.p.y, b.p.y) - reach)));
-    int ye = std::min(y1, static_cast<int>(std::ceil(std::max(a.p.y, b.p.y) + reach)));
+    // Clamped as floats first: a huge or broken stroke must not overflow the conversion.
+    auto clampRow = [&](float f) {
+      return std::isnan(f) ? static_cast<float>(y1)
+                           : std::clamp(f, static_cast<float>(y0), static_cast<float>(y1));
+    };
+    auto clampCol = [&](float f) {
+      return std::isnan(f) ? static_cast<float>(x1)
+                           : std::clamp(f, static_cast<float>(x0), static_cast<float>(x1));
+    };
+    int ys = static_cast<int>(std::floor(clampRow(std::min(a.p.y, b.p.y) - reach)));
+    int ye = static_cast<int>(std::ceil(clampRow(std::max(a.p.y, b.p.y) + reach)));
     for (int y = ys; y < ye; ++y) {
       const float yc = y + 0.5f;
       // Part of the segment within `reach` of this row, then its x extent.
@@ -152,8 +161,8 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
         continue;
       }
       float xa = a.p.x + ab.x * t0, xb = a.p.x + ab.x * t1;
-      int xs = std::max(x0, static_cast<int>(std::floor(std::min(xa, xb) - reach)));
-      int xe = std::min(x1, static_cast<int>(std::ceil(std::max(xa, xb) + reach)));
+      int xs = static_cast<int>(std::floor(clampCol(std::min(xa, xb) - reach)));
+      int xe = static_cast<int>(std::ceil(clampCol(std::max(xa, xb) + reach)));
       if (xs >= xe) continue;
       const int ry = y - y0;
       StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw - x0;

@@ -56,3 +56,32 @@ TEST(Image, OutOfRangeAccessIsHarmless) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A few bytes of PNG header claiming 16384 x 16384 used to cost 2 GB to decode.
+TEST(ImageLimits, APictureLargerThanTheCapIsRefusedBeforeDecoding) {
+  auto be32 = [](std::vector<uint8_t>& b, uint32_t v) {
+    for (int k = 3; k >= 0; --k) b.push_back(uint8_t(v >> (8 * k)));
+  };
+  for (uint32_t side : {16384u, 4097u}) {
+    SCOPED_TRACE(side);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    be32(png, 13);
+    for (char c : std::string("IHDR")) png.push_back(uint8_t(c));
+    be32(png, side);
+    be32(png, side);
+    png.insert(png.end(), {8, 6, 0, 0, 0});
+    be32(png, 0);  // CRC (not checked)
+    LogCapture log;
+    EXPECT_TRUE(Image::DecodePng(png, "huge.png").Empty());
+    EXPECT_EQ(log.Errors(), 1) << log.Text();
+    EXPECT_TRUE(
+        log.Contains("huge.png: " + std::to_string(side) + " x " + std::to_string(side) + " pixels is more"))
+        << log.Text();
+  }
+}
+
+}  // namespace
+}  // namespace engine

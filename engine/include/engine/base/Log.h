@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: two levels plus caught exceptions. Lines go to stderr and, once a file is set,
 // to that file (flushed per line). Nothing logged is shown to the player.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -17,7 +18,11 @@ void LogError(std::string_view message);
 void LogException(std::string_view where, const std::exception& e);
 
 namespace log {
-// Opens (appending) the log file; an unopenable file keeps logging to stderr only.
+// A log file that reaches this size moves to "<file>.1" and a fresh one starts.
+inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{4} << 20;
+// Opens (appending) the log file; an unopenable file keeps logging to stderr only. A line that
+// repeats the one before is written once to stderr and the file, then counted: "(the line above
+// came N more times)" follows when another line comes. The capture sink sees every line.
 void SetFile(const std::filesystem::path& file);
 void CloseFile();
 // Silences stderr (tests that expect errors); the file and the capture still receive lines.
