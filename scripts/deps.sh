@@ -7,6 +7,7 @@ SKYHOOK_PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git ca-certificates
   libsdl2-dev libbox2d-dev libsqlite3-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 skyhook_install_deps() {

@@ -44,7 +44,7 @@ void AppLifecycle::NotifyPause(bool paused) {
   // A copy: listeners may add or remove listeners while being told.
   auto listeners = R().listeners;
   for (auto& [id, f] : listeners)
-    if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "pause listener"), [&] { f(paused); });
+    if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "pause listener"), [&fn = f, paused] { fn(paused); });
   if (paused) NotifyFocusLost();
 }
 
@@ -66,7 +66,7 @@ void AppLifecycle::RemoveBackgroundListener(int id) {
 void AppLifecycle::NotifyFocusLost() {
   auto listeners = R().background;
   for (auto& [id, f] : listeners)
-    if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "background listener"), [&] { f(); });
+    if (f) CallGuarded(HookSite(static_cast<const Object*>(nullptr), "background listener"), [&fn = f] { fn(); });
 }
 
 void AppLifecycle::ResetForTests() {

@@ -86,7 +86,8 @@ void UiEvent::Invoke(const OpArg& value) const {
         std::holds_alternative<std::monostate>(call.argument.value) ? value : call.argument.value;
     CallOperation(*c, call.operation, arg);
   }
-  for (auto& [id, l] : listeners) CallGuarded(HookSite::Nested("UI event listener"), [&] { l(value); });
+  for (auto& [id, l] : listeners)
+    CallGuarded(HookSite::Nested("UI event listener"), [&fn = l, &value] { fn(value); });
 }
 
 }  // namespace engine

@@ -1,0 +1,15 @@
+// The sound loader, at the mixer's rate and at its own.
+#include <cstdint>
+#include <span>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (engine::log::SetQuiet(true), true);
+  (void)quiet;
+  std::span<const uint8_t> bytes(data, size);
+  engine::AudioClip::FromWavBytes(bytes, "fuzz.wav", 48000);
+  engine::AudioClip::FromWavBytes(bytes, "fuzz.wav", 0);
+  return 0;
+}
