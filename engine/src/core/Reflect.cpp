@@ -69,7 +69,8 @@ std::string EnumRegistry::ToName(std::type_index type, int value) {
 
 bool JsonToInt(const Json& j, int& out) {
   long long x = 0;
-  if (!detail::ReadInteger(j, x) || x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+  if (!detail::ReadInteger(j, x) || x < std::numeric_limits<int>::min() ||
+      x > std::numeric_limits<int>::max())
     return false;
   out = static_cast<int>(x);
   return true;

@@ -1,7 +1,9 @@
 #include "engine/gfx/Image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/base/File.h"
@@ -62,7 +64,40 @@ Image Image::LoadPng(const std::filesystem::path& file) {
   return DecodePng(bytes, file.string());
 }
 
+namespace {
+// The PNG without its empty IDAT chunks, which carry no data and which the decoder copies from a
+// buffer it has not allocated yet. Null when there are none (or the chunk list is broken, which
+// the decoder reports itself).
+std::unique_ptr<std::vector<uint8_t>> WithoutEmptyDataChunks(std::span<const uint8_t> bytes) {
+  auto be32 = [&](size_t o) {
+    return uint32_t(bytes[o]) << 24 | uint32_t(bytes[o + 1]) << 16 | uint32_t(bytes[o + 2]) << 8 |
+           bytes[o + 3];
+  };
+  std::vector<std::pair<size_t, size_t>> keep;  // byte ranges
+  size_t at = 8, runStart = 0;
+  bool dropped = false;
+  while (at + 12 <= bytes.size()) {
+    const uint64_t length = be32(at);
+    if (length > bytes.size() - at - 12) break;
+    const bool emptyData = length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+    if (emptyData) {
+      keep.emplace_back(runStart, at);
+      runStart = at + 12;
+      dropped = true;
+    }
+    at += 12 + length;
+  }
+  if (!dropped) return nullptr;
+  keep.emplace_back(runStart, bytes.size());
+  auto out = std::make_unique<std::vector<uint8_t>>();
+  for (auto [from, to] : keep) out->insert(out->end(), bytes.begin() + from, bytes.begin() + to);
+  return out;
+}
+}  // namespace
+
 Image Image::DecodePng(std::span<const uint8_t> bytes, const std::string& name) {
+  const auto filtered = WithoutEmptyDataChunks(bytes);
+  if (filtered) bytes = *filtered;
   int w = 0, h = 0, channels = 0;
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     LogError("cannot load picture " + name + ": file too large");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/gfx/Image.h"
 
@@ -81,6 +83,35 @@ TEST(ImageLimits, APictureLargerThanTheCapIsRefusedBeforeDecoding) {
         log.Contains("huge.png: " + std::to_string(side) + " x " + std::to_string(side) + " pixels is more"))
         << log.Text();
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Found by fuzzing: an empty IDAT chunk before any data made the decoder copy from a null buffer.
+TEST(ImageLimits, EmptyDataChunksDecodeLikeTheirAbsence) {
+  std::vector<uint8_t> found, badge;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(std::string(SKYHOOK_TEST_DATA) + "/fuzz/png-empty-idat.png", found, error))
+      << error;
+  {
+    LogCapture log;
+    Image::DecodePng(found, "found.png");  // refused or decoded, but defined behaviour
+  }
+  ASSERT_TRUE(
+      ReadFileBytes(std::string(SKYHOOK_DEFAULT_ASSETS) + "/Pictures/RenderTestBadge.png", badge, error));
+  std::vector<uint8_t> padded(badge.begin(), badge.begin() + 33);  // signature and IHDR
+  const uint8_t emptyIdat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  padded.insert(padded.end(), std::begin(emptyIdat), std::end(emptyIdat));
+  padded.insert(padded.end(), badge.begin() + 33, badge.end());
+  Image a = Image::DecodePng(badge, "badge.png"), b = Image::DecodePng(padded, "padded.png");
+  ASSERT_FALSE(a.Empty());
+  ASSERT_EQ(a.Width(), b.Width());
+  ASSERT_EQ(a.Height(), b.Height());
+  EXPECT_EQ(std::memcmp(a.Bytes(), b.Bytes(), static_cast<size_t>(a.Width()) * a.Height() * 4), 0);
 }
 
 }  // namespace
