@@ -188,6 +188,9 @@ class ReplayProbe : public engine::Component {
   static inline Vec2 nudge;
   static inline int attempt = 0;
   static inline Result result;
+  // Game seconds the run goes on after the outcome: with a kept data folder, long enough for the
+  // stage flow to save the win (2 s after the goal) and show the end panel.
+  static inline float afterOutcome = kEndShotDelay;
 
   void OnUpdate() override {
     const float now = engine::Time::time();
@@ -237,13 +240,13 @@ class ReplayProbe : public engine::Component {
     }
     if (auto* gp = game::GamePlayController::instance.Get())
       result.hash = game::HashBodies(*game::LevelRootOf(gp->GetObject()));
-    if (renderDir.empty()) {
+    if (renderDir.empty() && afterOutcome == kEndShotDelay) {
       engine::Application::Quit();
       return;
     }
     phase_ = Phase::Ending;
-    quitAt_ = now + kEndShotDelay;
-    if (auto* render = engine::RenderModule::Find())
+    quitAt_ = now + afterOutcome;
+    if (auto* render = renderDir.empty() ? nullptr : engine::RenderModule::Find())
       render->ScheduleScreenshot(quitAt_,
                                  renderDir / ("Level_" + std::to_string(level) +
                                               (stroke == Stroke::Straight ? "_straight"
@@ -377,6 +380,7 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   ReplayProbe::fingerStep = opt.fingerStep;
   ReplayProbe::nudge = opt.nudge;
   ReplayProbe::result = Result{};
+  ReplayProbe::afterOutcome = keepData ? 3.5f : kEndShotDelay;
 
   engine::AppOptions app;
   app.headless = true;
