@@ -93,6 +93,23 @@ std::unique_ptr<std::vector<uint8_t>> WithoutEmptyDataChunks(std::span<const uin
   for (auto [from, to] : keep) out->insert(out->end(), bytes.begin() + from, bytes.begin() + to);
   return out;
 }
+
+// True when a chunk before the end marker claims more bytes than the file holds (or is cut short).
+// The decoder would first grow its buffer to the claimed length (up to gigabytes from a few bytes)
+// and only then find the data missing; a cut empty data chunk made it copy from no buffer at all.
+bool ChunkRunsPastTheEnd(std::span<const uint8_t> bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
+  size_t at = 8;
+  while (at + 8 <= bytes.size()) {  // a chunk: length, type, data, CRC
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return false;  // what follows is not read
+    const uint64_t length = uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 |
+                            uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    if (bytes.size() - at < 12 || length > bytes.size() - at - 12) return true;
+    at += 12 + length;
+  }
+  return false;
+}
 }  // namespace
 
 Image Image::DecodePng(std::span<const uint8_t> bytes, const std::string& name) {
@@ -101,6 +118,10 @@ Image Image::DecodePng(std::span<const uint8_t> bytes, const std::string& name) 
   int w = 0, h = 0, channels = 0;
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     LogError("cannot load picture " + name + ": file too large");
+    return {};
+  }
+  if (ChunkRunsPastTheEnd(bytes)) {
+    LogError("cannot load picture " + name + ": a chunk runs past the end of the file");
     return {};
   }
   const int size = static_cast<int>(bytes.size());

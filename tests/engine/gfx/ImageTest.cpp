@@ -116,3 +116,32 @@ TEST(ImageLimits, EmptyDataChunksDecodeLikeTheirAbsence) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Found by fuzzing: a data chunk claiming about 2 GB in a file of a few hundred bytes made the
+// decoder grow its buffer to the claimed size before it found the data missing.
+TEST(ImageLimits, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  std::vector<uint8_t> badge;
+  std::string error;
+  ASSERT_TRUE(
+      ReadFileBytes(std::string(SKYHOOK_DEFAULT_ASSETS) + "/Pictures/RenderTestBadge.png", badge, error));
+  std::vector<uint8_t> png(badge.begin(), badge.begin() + 33);  // signature and IHDR
+  const uint8_t claims2GB[] = {0x7f, 0xff, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2, 3, 4, 0, 0, 0, 0};
+  png.insert(png.end(), std::begin(claims2GB), std::end(claims2GB));
+  LogCapture log;
+  EXPECT_TRUE(Image::DecodePng(png, "long.png").Empty());
+  EXPECT_EQ(log.Errors(), 1) << log.Text();
+  EXPECT_TRUE(log.Contains("long.png: a chunk runs past the end of the file")) << log.Text();
+
+  // Also found by fuzzing: an empty data chunk cut off before its checksum, at the end of the file.
+  std::vector<uint8_t> cut;
+  ASSERT_TRUE(ReadFileBytes(std::string(SKYHOOK_TEST_DATA) + "/fuzz/png-cut-empty-idat.png", cut, error))
+      << error;
+  EXPECT_TRUE(Image::DecodePng(cut, "cut.png").Empty());
+  EXPECT_TRUE(log.Contains("cut.png: a chunk runs past the end of the file")) << log.Text();
+}
+
+}  // namespace
+}  // namespace engine
