@@ -76,7 +76,8 @@ def shadowed(name, pos, size, color, radius, comps, children, anchor=(0.5, 0.5),
 
 def button(name, pos, size, color, caption, caption_size, on_press, radius=None, one_time=False, extra=None,
            anchor=(0.5, 0.5), pivot=(0.5, 0.5), children=None, draw_guard=False, ink=WHITE):
-    comps = [{"type": "UIButton", "onPress": on_press, "IsOneTimeInteractable": one_time}]
+    # on_press None: the look of a button without the button (nothing to press until it has a job).
+    comps = [] if on_press is None else [{"type": "UIButton", "onPress": on_press, "IsOneTimeInteractable": one_time}]
     if draw_guard:
         comps.append({"type": "HandleButtonEvent"})
     kids = [label("Caption", caption, caption_size, (0, 0), size, ink)] + (children or [])
@@ -145,7 +146,7 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
     ]),
     # Shop (with its badge) and level selector, bottom corners. The shop panel is not built yet, so
     # its button stays hidden rather than doing nothing when pressed.
-    hidden(button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [], radius=60, anchor=(0, 0), pivot=(0, 0),
+    hidden(button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, None, radius=60, anchor=(0, 0), pivot=(0, 0),
                   ink=NAVY, children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
                       label("Mark", "!", 44, (0, 2), (66, 66))])])),
     button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, flow("GetBackToLevelSelector"), radius=60,
