@@ -821,9 +821,33 @@ def level_31():
           decor=dress(ground, [-4.8, -1.4, 2.6, 4.8], 57) + dress(ledge, [2.9, 4.9], 58))
 
 
+WAIT32 = 0
+BALL32 = (0.4, -70)
+
+
+def level_32():
+    # Above and behind the start, round a floating roof: along a low corridor under it, up a chimney
+    # by a spiked cliff, and back over its top past a fan while a wrecking ball swings across the way.
+    ground = [(-5.5, -5.6), (5.5, -5.6)]
+    roof = [(-WORLD_EDGE, 0.0), (0.8, 0.0)]
+    cliff = [(3.4, -5.7), (3.4, 1.8), (5.6, 1.8), (5.6, -5.7)]
+    gx = -3.4
+    level(32, player=(-3.6, -5.6), goal=(gx, 0.0),
+          solution=[(-2.4, -3.2)] + [(-3.0, -3.1), (-2.4, -3.2)] * WAIT32 + [(0.6, -3.3), (1.8, -2.8), (2.0, 0.6),
+                                                                             (1.6, 4.8), (-0.6, 5.4), (gx, 5.2),
+                                                                             (gx, 2.4)],
+          terrain=[block("Ground", ground), block("Roof", roof, under=[(-WORLD_EDGE, -1.2), (0.8, -1.2)]),
+                   rock_wall("Cliff", cliff)],
+          hazards=[place("Fan", "Fan", -0.6, 1.76, scale=(0.8, 0.8), overrides={"Rotor": comp("Trap", speed=150)}),
+                   place("WreckingBall", "WreckingBall", BALL32[0], 6.2, rotation=BALL32[1],
+                         overrides={"Beam": {"rotation": -BALL32[1]}}),
+                   spikes("CliffSpikes", 3.4, -1.9, 7.4, rotation=90), spikes("CliffTop", 4.5, 1.8, 2.2)],
+          decor=dress(ground, [-4.8, -1.2, 0.6, 2.6], 59) + dress(roof, [-4.9, -2.0, 0.3], 60))
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
-          level_26, level_27, level_28, level_29, level_30, level_31]
+          level_26, level_27, level_28, level_29, level_30, level_31,
+          level_32]
 
 if __name__ == "__main__":
     for make in LEVELS:
