@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "game/app/StageController.h"
 #include "sdk/Ads.h"
+#include "sdk/Purchases.h"
 #include "sdk/Services.h"
 
 namespace game {
@@ -33,6 +34,8 @@ void SetupGame(engine::Engine& engine, const engine::AppOptions& options) {
   sdk::ads::Reset();
   sdk::ads::Configure(dataDir, adSettings);
   engine.AddModule(std::make_unique<sdk::ads::AdNetworkModule>());
+  sdk::purchases::Reset();
+  engine.AddModule(std::make_unique<sdk::purchases::PurchaseModule>());
   for (size_t i = 0; i + 1 < options.extra.size(); ++i) {
     if (options.extra[i] != "--level") continue;
     const std::string& text = options.extra[i + 1];

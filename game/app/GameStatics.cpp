@@ -9,6 +9,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/characters/RepositoryController.h"
 #include "game/economy/AssetController.h"
+#include "game/economy/Shop.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
@@ -41,6 +42,7 @@ void ResetStatics() {
   // persistence, economy, characters
   DataController::ResetStatics();
   AssetController::ResetStatics();
+  Shop::ResetStatics();
   RepositoryController::ResetStatics();
   SetTodayForTests(std::nullopt);
   // gameplay

@@ -80,16 +80,30 @@ void AssetController::ClaimSkinID(int id) {
 void AssetController::UnlockSkin(int id) {
   ShopItemData* item = FindSkin(id);
   if (!item) return;
-  UpdateSkinItemUC(id, item->UCTotal, true);
+  // Progress, claim and choice reach the disk in one commit: a stop in between must not leave the
+  // skin unlocked but never taken.
+  UpdateSkinItemUC(id, item->UCTotal, false);
+  GameData* d = SavedData();
+  if (d && InRange(d->SkinUnlockProgress, id) && d->SkinUnlockProgress[id] < item->UCTotal)
+    d->SkinUnlockProgress[id] = item->UCTotal;
   ClaimSkinID(id);
-  if (GameData* d = SavedData()) d->SkinID = id;
+  if (d) {
+    d->SkinID = id;
+    DataController::Instance->SaveData();
+  }
 }
 
 void AssetController::UnlockWeapon(int id) {
   ShopItemData* item = FindHeadset(id);
   if (!item) return;
-  UpdateWeaponItemUC(id, item->UCTotal, true);
-  if (GameData* d = SavedData()) d->HeadsetID = id;
+  UpdateWeaponItemUC(id, item->UCTotal, false);
+  GameData* d = SavedData();
+  if (d && InRange(d->HeadsetUnlockProgress, id) && d->HeadsetUnlockProgress[id] < item->UCTotal)
+    d->HeadsetUnlockProgress[id] = item->UCTotal;
+  if (d) {
+    d->HeadsetID = id;
+    DataController::Instance->SaveData();
+  }
 }
 
 void AssetController::UnlockItem(const ShopItemData& item) {

@@ -35,6 +35,7 @@ class AssetController : public engine::Component {
   void UpdateSkinItemUC(int id, int current, bool saveData);
   void UpdateWeaponItemUC(int id, int current, bool saveData);
   void ClaimSkinID(int id);
+  // Unlock, claim and select a skin (unlock and select a headset), committed in one save.
   void UnlockSkin(int id);
   void UnlockWeapon(int id);
   void UnlockItem(const ShopItemData& item);

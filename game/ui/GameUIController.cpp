@@ -13,6 +13,7 @@
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
 #include "game/economy/AssetController.h"
+#include "game/economy/Shop.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/Preferences.h"
 #include "game/ui/UIButton.h"
@@ -113,6 +114,10 @@ void GameUIController::Back() {
   }
   if (set == 2) {
     SettingOff();
+    return;
+  }
+  if (Shop* shop = engine::FindObjectOfType<Shop>(); shop && shop->IsOpen()) {
+    shop->Hide();
     return;
   }
   if (G::CurrentStage == StageScreen::LevelSelector) {

@@ -81,9 +81,9 @@ class GameUIController : public engine::Component, public IGameUI {
   void OnUpdate() override;  // the back button (Escape)
   void OnDestroy() override;
 
-  // The phone's back button: closes the open panel (rating prompt, settings, level selector) or,
-  // in a level, goes home as the Home button does. Ignored while a transition's cover catches input
-  // and while a text field is being edited.
+  // The phone's back button: closes the open panel (rating prompt, settings, shop, level selector)
+  // or, in a level, goes home as the Home button does. Ignored while a transition's cover catches
+  // input and while a text field is being edited.
   void Back();
 
   // ---- the stage flow ----

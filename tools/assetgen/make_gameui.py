@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the main scene's interface template (assets/UI/GameUI.json) and the camera rig
+"""Writes the main scene's interface template (assets/UI/GameUI.json), the shop's cell template
+(assets/UI/ShopItem.json) and pictures (assets/Pictures/Shop/), and the camera rig
 (assets/Camera/MainCamera.json).
 
 Run from anywhere: python3 tools/assetgen/make_gameui.py. Everything is flat art: rounded shapes and
@@ -144,11 +145,11 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
             switch("Music", "MUSIC", 336),
         ]),
     ]),
-    # Shop (with its badge) and level selector, bottom corners. The shop panel is not built yet, so
-    # its button stays hidden rather than doing nothing when pressed.
-    hidden(button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, None, radius=60, anchor=(0, 0), pivot=(0, 0),
-                  ink=NAVY, children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
-                      label("Mark", "!", 44, (0, 2), (66, 66))])])),
+    # Shop (with its badge) and level selector, bottom corners.
+    button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [call("Canvas/ShopPanel", "Shop", "Show")], radius=60,
+           anchor=(0, 0), pivot=(0, 0), ink=NAVY,
+           children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
+               label("Mark", "!", 44, (0, 2), (66, 66))])]),
     button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, flow("GetBackToLevelSelector"), radius=60,
            anchor=(1, 0), ink=NAVY, pivot=(1, 0)),
 ])
@@ -273,6 +274,171 @@ selector = node("Selector", (0, 0), [stretch(), group(0, False), {
 ], active=False)
 
 
+# ---------------------------------------------------------------- shop
+# The cell of one skin, laid out by the skins page's grid (CELL big): the picture above, and in
+# the slot below it whichever the skin's state asks for: price, video, use, the selected marker or
+# the level it waits for.
+CELL = (270, 360)
+LOCKED_CELL = "#e4e7ef"
+SHOP_PICTURES = "Pictures/Shop/"
+
+
+def png(path, w, h, fill, radius, border=None, border_width=0):
+    """A rounded rectangle on a transparent background, 2 x 2 supersampled. Pure Python."""
+    import struct
+    import zlib
+
+    def rgba(t):
+        t = t.lstrip("#")
+        return [int(t[i:i + 2], 16) for i in (0, 2, 4)] + [int(t[6:8], 16) if len(t) >= 8 else 255]
+
+    fc, bc = rgba(fill), rgba(border) if border else None
+
+    def inside(x, y, inset):
+        r = max(0.0, radius - inset)
+        lx, ly, hx, hy = inset, inset, w - inset, h - inset
+        if x < lx or x > hx or y < ly or y > hy:
+            return False
+        cx = min(max(x, lx + r), hx - r)
+        cy = min(max(y, ly + r), hy - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+    rows = []
+    for py in range(h):
+        row = bytearray([0])
+        for px in range(w):
+            acc = [0, 0, 0, 0]
+            for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
+                x, y = px + sx, py + sy
+                if not inside(x, y, 0):
+                    continue
+                c = fc if (bc is None or inside(x, y, border_width)) else bc
+                for k in range(3):
+                    acc[k] += c[k] * c[3]
+                acc[3] += c[3]
+            a = acc[3] / 4
+            row += bytes([int(acc[k] / acc[3]) if acc[3] else 0 for k in range(3)] + [int(a)])
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    out += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    full = scenegen.asset_path(path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(out)
+
+
+def write_shop_pictures():
+    png(SHOP_PICTURES + "CellUnlocked.png", CELL[0], CELL[1], WHITE, 40, GOLD, 8)
+    png(SHOP_PICTURES + "TabOn.png", 280, 100, ORANGE, 50)
+    png(SHOP_PICTURES + "TabOff.png", 280, 100, "#e4e7ef", 50)
+
+
+def cell_button(name, color, caption, op, children=None, extra=None, ink=WHITE):
+    comps = [rect((230, 90)), image(color, 45), {"type": "UIButton", "onPress": [call("", "ShopItem", op)]}]
+    return node(name, (0, -118), comps + (extra or []), [label("Caption", caption, 40, (0, 0), (230, 90), ink)] +
+                (children or []), active=False)
+
+
+shop_item = node("ShopItem", (0, 0), [
+    rect(CELL), image(LOCKED_CELL, 40),
+    {"type": "UIButton", "onPress": [call("", "ShopItem", "OnSelect")], "soundOn": True},
+    {"type": "ShopItem", "avatar": ref("Avatar", "UIImage"), "btnWatchAds": ref("WatchAds"), "btnUse": ref("Use"),
+     "select": ref("Selected"), "txtUC": ref("WatchAds/Count", "UIText"), "btnPurchase": ref("Purchase"),
+     "btnPurchaseCanvasGroup": ref("Purchase", "CanvasGroup"), "txtCost": ref("Purchase/Cost", "UIText"),
+     "txtUnlockAtLevel": ref("UnlockAtLevel", "UIText"),
+     "bgUnlocked": SHOP_PICTURES + "CellUnlocked.png", "backgroud": ref("", "UIImage")},
+], [
+    node("Avatar", (0, 45), [rect((200, 200)), image("#00000000", 0, raycast=False, preserveAspect=True)]),
+    node("Purchase", (0, -118), [rect((230, 90)), image(GREEN, 45), group(1, True),
+                                 {"type": "UIButton", "onPress": [call("", "ShopItem", "OnPurchase")]}], [
+        node("Coin", (-70, 0), [rect((54, 54)), image(GOLD, 27, raycast=False)], [
+            label("Mark", "$", 36, (0, 2), (54, 54), "#b7791f")]),
+        node("Cost", (22, 0), [rect((150, 90)), text("0", 42, WHITE)]),
+    ], active=False),
+    cell_button("WatchAds", PURPLE, "", "WatchAds", children=[
+        node("Count", (18, 0), [rect((150, 90)), text("0/1", 42, WHITE)]),
+        node("Ad", (-68, 0), [rect((70, 44)), image(GOLD, 12, raycast=False)], [
+            label("Mark", "AD", 26, (0, 0), (70, 44), INK)]),
+    ]),
+    cell_button("Use", BLUE, "USE", "OnUse"),
+    node("Selected", (0, -118), [rect((230, 90)), image(ORANGE, 45, raycast=False)], [
+        label("Caption", "\u2713 IN USE", 38, (0, 0), (230, 90))], active=False),
+    node("UnlockAtLevel", (0, -112), [rect((250, 120)), text("", 34, "#7a8194")], active=False),
+])
+
+SH = "Canvas/ShopPanel/"
+SHOP_TABS = [("Skins", "SKINS")]
+PAGE = (900, 930)
+
+
+def shop_page(name):
+    page = SH + "Card/Pages/" + name
+    return node(name, (0, 0), [stretch()], [
+        node("Scroll", (0, 0), [stretch(), {"type": "ScrollView", "content": ref(page + "/Scroll/Grid"),
+                                            "movementType": "Elastic"}], [
+            node("Grid", (0, 0), [rect((0, 0), (0, 1), (0.5, 1), (1, 1)), {
+                "type": "GridLayout", "cellSize": list(CELL), "spacing": [30, 30], "constraintCount": 3,
+                "paddingTop": 20, "paddingBottom": 20, "childAlignment": "UpperCenter"}]),
+        ]),
+    ], active=False)
+
+
+def shop_tab(i, name, caption):
+    x = (i - (len(SHOP_TABS) - 1) / 2) * 300
+    return node(name, (x, 0), [
+        rect((280, 100)), image(WHITE, 0, sprite=SHOP_PICTURES + "TabOff.png"), group(0.5, True),
+        {"type": "SpriteSwap", "spriteOn": SHOP_PICTURES + "TabOn.png", "spriteOff": SHOP_PICTURES + "TabOff.png"},
+        {"type": "UIButton", "onPress": [call("Canvas/ShopPanel", "Shop", "OnTabSelect", i)]},
+    ], [label("Caption", caption, 40, (0, 0), (280, 100), NAVY)])
+
+
+def coin_pack(i, coins, color):
+    x = -330 + 220 * i
+    return node(f"Pack{i}", (x, 0), [
+        rect((200, 150)), image(color, 36),
+        {"type": "UIButton", "onPress": [call("Canvas/ShopPanel", "Shop", "OnCoinPackPurchase", i)]},
+    ], [
+        node("Coin", (0, 30), [rect((60, 60)), image(GOLD, 30, raycast=False)], [
+            label("Mark", "$", 40, (0, 2), (60, 60), "#b7791f")]),
+        label("Amount", str(coins), 44, (0, -35), (190, 60), WHITE),
+    ])
+
+
+shop_panel = node("ShopPanel", (0, 0), [stretch(), group(0, False), {
+    "type": "Shop", "shopItemTemplate": "UI/ShopItem", "txtCoin": ref(SH + "Card/Coins/Amount", "UIText"),
+    "canvasGroup": ref("Canvas/ShopPanel", "CanvasGroup"),
+    "grids": [ref(SH + "Card/Pages/" + n + "/Scroll/Grid") for n, _ in SHOP_TABS],
+    "scrolls": [ref(SH + "Card/Pages/" + n + "/Scroll", "ScrollView") for n, _ in SHOP_TABS],
+    "tabCanvasGroups": [ref(SH + "Card/Tabs/" + n, "CanvasGroup") for n, _ in SHOP_TABS],
+    "tabContents": [ref(SH + "Card/Pages/" + n) for n, _ in SHOP_TABS]}], [
+    node("Dim", (0, 0), [stretch(), image("#0e1630b0", 0)]),
+    # The card stays clear of the bottom 420 units, where the rectangle ad shows while the shop is open.
+    node("Card", (0, 200), [rect((960, 1460))], [
+        node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
+        node("Face", (0, 0), [stretch(), image(CREAM, 60)]),
+        label("Title", "SHOP", 84, (0, 645), (300, 120), INK),
+        node("Coins", (-300, 645), [rect((260, 96)), image("#00000018", 48, raycast=False)], [
+            node("Coin", (-85, 0), [rect((66, 66)), image(GOLD, 33, raycast=False)], [
+                label("Mark", "$", 44, (0, 2), (66, 66), "#b7791f")]),
+            node("Amount", (35, 0), [rect((170, 90)), text("0", 50, INK, "MiddleCenter")]),
+        ]),
+        button("Close", (395, 645), (110, 110), "#e4e7ef", "\u2715", 56, [call("Canvas/ShopPanel", "Shop", "Hide")],
+               ink=INK),
+        node("Tabs", (0, 525), [rect((900, 100))], [shop_tab(i, n, c) for i, (n, c) in enumerate(SHOP_TABS)]),
+        node("Pages", (0, -10), [rect(PAGE)], [shop_page(n) for n, _ in SHOP_TABS]),
+        label("PacksTitle", "GET COINS", 34, (0, -520), (600, 50), "#7a8194"),
+        node("Packs", (0, -625), [rect((900, 150))], [
+            coin_pack(i, c, col) for i, (c, col) in enumerate(
+                [(400, GREEN), (900, GREEN), (1400, BLUE), (2000, PURPLE)])]),
+    ]),
+], active=False)
+
+
 # ---------------------------------------------------------------- rating prompt
 def star(i):
     return node(f"Star{i}", (-300 + 150 * (i - 1), -40), [
@@ -310,6 +476,7 @@ canvas = node("Canvas", (0, 0), [
     result_label,
     result_buttons,
     selector,
+    shop_panel,
     rate,
     node("Cover", (0, 0), [stretch(), image(NAVY, 0, True)]),
 ])
@@ -377,4 +544,6 @@ camera = node("MainCamera", (0, 0), [
 
 write_json("UI/GameUI.json", game_ui)
 write_json("UI/LevelItem.json", level_item)
+write_json("UI/ShopItem.json", shop_item)
+write_shop_pictures()
 write_json("Camera/MainCamera.json", camera)

@@ -328,7 +328,7 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
        {"ResultLabel/Card", "ResultLabel/Coins", "ResultButtons/ReplaySlot", "ResultButtons/SkipSlot"}},
       {"home",
        {"Home/Settings/Panel/Card", "Home/Title", "Home/Tagline", "Home/PlaySlot", "Home/Coins",
-        "Home/SettingsButtonSlot", "Home/LevelsSlot"}},
+        "Home/SettingsButtonSlot", "Home/ShopSlot", "Home/LevelsSlot"}},
   };
   for (Shape shape : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));

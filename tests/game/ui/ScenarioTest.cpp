@@ -23,12 +23,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UICanvas.h"
 #include "game/app/GameStatics.h"
 #include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundManager.h"
+#include "game/economy/AssetController.h"
+#include "game/economy/Shop.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/levels/LevelReplay.h"
@@ -395,6 +398,57 @@ TEST_F(ScenarioTest, SplashBarFillsForSixSecondsAndTheCanvasesFollowTheWindow) {
   Frames(1);
   EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0);
   engine::Screen::SetWindowSize(0, 0);
+}
+
+// A skin bought in the shop from a record of 600 coins stays bought, and the coins spent, in the
+// next run of the app.
+TEST_F(ScenarioTest, ASkinBoughtInTheShopIsStillOwnedAfterARestart) {
+  engine::Prefs::ResetForTests();
+  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
+  game::GameData saved;
+  saved.Coin = 600;
+  saved.LevelIndex = 2;
+  saved.SkinIDs = {0};
+  engine::Prefs::SetInt(game::DataController::kFirstLoadKey, 0);
+  engine::Prefs::SetString("com.pelk.game.gamedata", engine::ToJson(saved));
+  ASSERT_TRUE(engine::Prefs::Save());
+  engine::Prefs::Close();
+
+  const char* kPanel = "Canvas/ShopPanel";
+  const char* kCell = "Canvas/ShopPanel/Card/Pages/Skins/Scroll/Grid/Skin1";  // 500 coins
+  auto openShopAtSkinOne = [&] {
+    Tap(UiObject("Canvas/Home/ShopSlot/Shop"));
+    Seconds(0.6f);  // faded in, scrolled to the top
+    auto* scroll = UiObject("Canvas/ShopPanel/Card/Pages/Skins/Scroll")->GetComponent<engine::ScrollView>();
+    scroll->SetVerticalNormalizedPosition(0.5f);  // skin 1 sits in the third row
+    Frames(2);
+  };
+  StartRun();
+  openShopAtSkinOne();
+  ASSERT_TRUE(UiObject(kPanel)->ActiveSelf());
+  ASSERT_TRUE(UiObject(kCell));
+  Tap(UiObject(kCell)->Find("Purchase"));
+  EXPECT_EQ(game::DataController::Instance->Data.Coin, 100);
+  EXPECT_TRUE(UiObject(kCell)->Find("Use")->ActiveSelf());
+  StopRun();
+
+  StartRun();
+  EXPECT_EQ(game::DataController::Instance->Data.Coin, 100);
+  ASSERT_TRUE(game::AssetController::Instance->FindSkin(1));
+  EXPECT_TRUE(game::AssetController::Instance->FindSkin(1)->IsUnlocked());
+  openShopAtSkinOne();
+  EXPECT_TRUE(UiObject(kCell)->Find("Use")->ActiveSelf());
+  EXPECT_FALSE(UiObject(kCell)->Find("Purchase")->ActiveSelf());
+  Tap(UiObject(kCell)->Find("Use"));
+  EXPECT_EQ(game::DataController::Instance->Data.SkinID, 1);
+  engine::Input::Feed([] {
+    engine::InputEvent e;
+    e.type = engine::InputEventType::KeyDown;
+    e.key = engine::Key::Escape;
+    return e;
+  }());
+  Seconds(0.3f);
+  EXPECT_FALSE(UiObject(kPanel)->ActiveSelf()) << "the back key closes the shop";
 }
 
 }  // namespace

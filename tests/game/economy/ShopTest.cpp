@@ -1,0 +1,299 @@
+// The skin shop on the real interface template with a small catalogue: what each cell offers,
+// buying, videos, choosing, the coin packs of the test store, and what reaches the saved record.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "game/app/Collaborators.h"
+#include "game/app/GlobalController.h"
+#include "game/economy/AssetController.h"
+#include "game/economy/Shop.h"
+#include "game/economy/ShopItem.h"
+#include "game/persistence/DataController.h"
+#include "game/services/AnalyticsController.h"
+#include "game/ui/GameUIController.h"
+#include "sdk/Purchases.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+namespace {
+
+using engine::Object;
+using game::ItemType;
+using game::Shop;
+using game::ShopItem;
+using game::ShopItemData;
+using game::UnlockConditions;
+
+// Rewarded videos that finish when the test says so.
+struct HeldAds : engine::Component, game::IAdMediation {
+  std::vector<game::Callback> pending;
+  int mrecs = 0, banners = 0;
+  void ShowBanner() override { ++banners; }
+  void HideBanner() override {}
+  void ShowMREC() override { ++mrecs; }
+  void ShowInter() override {}
+  void ShowRewarded(game::Callback cb) override { pending.push_back(std::move(cb)); }
+  float GetTimeShowAds() const override { return 20; }
+  void SetTimeShowAds(float) override {}
+  void Finish() {
+    auto due = std::move(pending);
+    pending.clear();
+    for (auto& cb : due)
+      if (cb) cb();
+  }
+};
+
+ShopItemData Skin(int id, UnlockConditions by, int total, int levelLimit = 0,
+                  game::Tab tab = game::Tab::One) {
+  ShopItemData s;
+  s.ID = id;
+  s.Type = ItemType::Skin;
+  s.UnlockBy = by;
+  s.UCTotal = total;
+  s.LevelLimit = levelLimit;
+  s.tabID = tab;
+  return s;
+}
+
+class ShopTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    sdk::purchases::Reset();
+    eng->AddModule(std::make_unique<sdk::purchases::PurchaseModule>());
+    Object* services = Object::Create("Services");
+    global = services->AddComponent<game::GlobalController>();
+    ads = services->AddComponent<HeldAds>();
+    services->AddComponent<game::AnalyticsController>();
+    catalogue = services->AddComponent<game::AssetController>();
+    catalogue->ListSkinItemData = {
+        Skin(0, UnlockConditions::Coin, 0),        Skin(1, UnlockConditions::Coin, 500),
+        Skin(2, UnlockConditions::VideoReward, 3), Skin(3, UnlockConditions::Coin, 300, 10),
+        Skin(4, UnlockConditions::DailyLogin, 1),  Skin(5, UnlockConditions::Coin, 100, 0, game::Tab::Two),
+        Skin(6, UnlockConditions::Level, 20),
+    };
+    catalogue->SortAndIndex();
+    data = services->AddComponent<game::DataController>();
+    data->Data.SkinUnlockProgress.assign(7, 0);
+    root = engine::Assets::Instantiate(engine::Assets::LoadTemplate("UI/GameUI"));
+    ASSERT_TRUE(root);
+    ui = root->GetComponent<game::GameUIController>();
+    shop = root->Find("Canvas/ShopPanel")->GetComponent<Shop>();
+    ASSERT_TRUE(shop);
+    Frames(1);
+    ui->SwitchStageUI(true);  // the cover lifts
+    Seconds(0.5f);
+  }
+  void TearDown() override {
+    sdk::purchases::Reset();
+    uitest::UiTest::TearDown();
+  }
+  // Opens the shop with this much money at this saved level.
+  void Open(int coins, int level = 1) {
+    data->Data.Coin = coins;
+    data->Data.LevelIndex = level;
+    shop->Show();
+    Frames(2);
+  }
+  ShopItem* Cell(int id) const {
+    Object* o = shop->grids[0]->Find("Skin" + std::to_string(id));
+    return o && o->ActiveSelf() ? o->GetComponent<ShopItem>() : nullptr;
+  }
+  static bool Shown(const engine::Ref<Object>& o) { return o && o->ActiveSelf(); }
+  static game::GameData Stored() {
+    game::GameData d;
+    engine::FromJson(engine::Prefs::GetString("com.pelk.game.gamedata"), d);
+    return d;
+  }
+
+  Object* root = nullptr;
+  game::GameUIController* ui = nullptr;
+  Shop* shop = nullptr;
+  game::GlobalController* global = nullptr;
+  HeldAds* ads = nullptr;
+  game::AssetController* catalogue = nullptr;
+  game::DataController* data = nullptr;
+};
+
+TEST_F(ShopTest, ListsTheSkinsOfTheFirstTabWithoutDailyLoginOnes) {
+  Open(0);
+  std::vector<int> ids;
+  for (auto& cell : shop->listSkinItems) ids.push_back(cell->Data.ID);
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 6, 1, 3})) << "in the catalogue's shop order";
+  EXPECT_TRUE(Shop::isShowShop);
+  EXPECT_EQ(ads->mrecs, 1);
+  EXPECT_EQ(shop->CurrentSkinItem.Get(), Cell(0));
+}
+
+TEST_F(ShopTest, EachCellOffersWhatTheSkinsStateAllows) {
+  struct Case {
+    const char* name;
+    int coins, level, id;
+    bool purchase, affordable, video, use, marker;
+    std::string lock;  // the level label's text, empty when hidden
+  };
+  const std::string lv10 = "UNLOCK AT\n<size=60>Lv.10</size>";
+  const Case cases[] = {
+      {"coins exactly the price", 500, 1, 1, true, true, false, false, false, ""},
+      {"one coin short", 499, 1, 1, true, false, false, false, false, ""},
+      {"one level before the limit", 5000, 9, 3, false, true, false, false, false, lv10},
+      {"at the limit", 5000, 10, 3, true, true, false, false, false, ""},
+      {"video skin", 0, 1, 2, false, false, true, false, false, ""},
+      {"level skin waits for its level", 0, 19, 6, false, false, false, false, false,
+       "UNLOCK AT\n<size=60>Lv.20</size>"},
+      {"level skin at its level", 0, 20, 6, false, false, false, true, false, ""},
+      {"the chosen skin", 0, 1, 0, false, false, false, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.coins, c.level);
+    ShopItem* cell = Cell(c.id);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(Shown(cell->btnPurchase), c.purchase);
+    if (c.purchase) {
+      EXPECT_FLOAT_EQ(cell->btnPurchaseCanvasGroup->alpha, c.affordable ? 1.0f : ShopItem::kDimmedAlpha);
+      EXPECT_EQ(cell->btnPurchaseCanvasGroup->interactable, c.affordable);
+      EXPECT_EQ(cell->txtCost->text, std::to_string(cell->Data.UCTotal));
+    }
+    EXPECT_EQ(Shown(cell->btnWatchAds), c.video);
+    if (c.video) {
+      EXPECT_EQ(cell->txtUC->text, "0/3");
+    }
+    EXPECT_EQ(Shown(cell->btnUse), c.use);
+    EXPECT_EQ(Shown(cell->select), c.marker);
+    const bool lockShown = cell->txtUnlockAtLevel->GetObject()->ActiveSelf();
+    EXPECT_EQ(lockShown ? cell->txtUnlockAtLevel->text : std::string(), c.lock);
+  }
+}
+
+TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNoCoinsAndIsCommittedAtOnce) {
+  Open(500);
+  Cell(1)->OnPurchase();
+  EXPECT_EQ(data->Data.Coin, 0);
+  const game::GameData stored = Stored();
+  EXPECT_EQ(stored.Coin, 0);
+  EXPECT_EQ(stored.SkinUnlockProgress.at(1), 500);
+  EXPECT_TRUE(Shown(Cell(1)->btnUse));
+  EXPECT_FALSE(Shown(Cell(1)->btnPurchase));
+  EXPECT_EQ(data->Data.SkinID, 0) << "bought, not chosen";
+  EXPECT_TRUE(ui->shopNoti->ActiveSelf()) << "bought and not taken yet";
+  Seconds(1.1f);
+  EXPECT_EQ(shop->txtCoin->text, "0");
+  EXPECT_EQ(ui->txtCoin->text, "0");
+
+  // Using it takes it: chosen, claimed once, the badge goes off.
+  Cell(1)->OnUse();
+  EXPECT_EQ(Stored().SkinID, 1);
+  EXPECT_EQ(std::count(data->Data.SkinIDs.begin(), data->Data.SkinIDs.end(), 1), 1);
+  EXPECT_FALSE(ui->shopNoti->ActiveSelf());
+  EXPECT_TRUE(Shown(Cell(1)->select));
+  EXPECT_FALSE(Shown(Cell(0)->select));
+}
+
+TEST_F(ShopTest, APurchaseWithTooFewCoinsChangesNothing) {
+  Open(499);
+  engine::LogCapture log;
+  Cell(1)->OnPurchase();
+  EXPECT_NE(log.Text().find("Not enough coin"), std::string::npos);
+  EXPECT_EQ(data->Data.Coin, 499);
+  EXPECT_EQ(data->Data.SkinUnlockProgress[1], 0);
+}
+
+TEST_F(ShopTest, TheThirdOfThreeVideosUnlocksSelectsAndClaimsTheSkin) {
+  Open(0);
+  for (int watched = 1; watched <= 3; ++watched) {
+    Cell(2)->WatchAds();
+    EXPECT_EQ(data->Data.SkinUnlockProgress[2], watched - 1) << "nothing before the video is watched";
+    ads->Finish();
+    EXPECT_EQ(Stored().SkinUnlockProgress.at(2), watched);
+    if (watched < 3) {
+      EXPECT_EQ(Cell(2)->txtUC->text, std::to_string(watched) + "/3");
+      EXPECT_EQ(data->Data.SkinID, 0);
+    }
+  }
+  const game::GameData stored = Stored();
+  EXPECT_EQ(stored.SkinID, 2);
+  EXPECT_EQ(std::count(stored.SkinIDs.begin(), stored.SkinIDs.end(), 2), 1);
+  EXPECT_TRUE(Shown(Cell(2)->select));
+  EXPECT_FALSE(Shown(Cell(2)->btnWatchAds));
+  int events = 0;
+  for (auto& e : sdk::analytics::Sink()) events += e.name == "skin_unlock_ads_2";
+  EXPECT_EQ(events, 1);
+}
+
+TEST_F(ShopTest, SelectingALockedSkinChangesNothing) {
+  Open(0);
+  Cell(1)->OnSelect();
+  EXPECT_EQ(data->Data.SkinID, 0);
+  EXPECT_TRUE(Shown(Cell(0)->select));
+  EXPECT_FALSE(Shown(Cell(1)->select));
+  EXPECT_FALSE(Shown(Cell(1)->btnUse));
+}
+
+TEST_F(ShopTest, ASkinGrantedElsewhereDropsItsLevelLockAndTheGrantIsCommitted) {
+  Open(0, 9);
+  ASSERT_TRUE(Cell(3)->txtUnlockAtLevel->GetObject()->ActiveSelf());
+  catalogue->UnlockSkin(3);  // the gift's way
+  const game::GameData stored = Stored();
+  EXPECT_EQ(stored.SkinID, 3);
+  EXPECT_NE(std::find(stored.SkinIDs.begin(), stored.SkinIDs.end(), 3), stored.SkinIDs.end());
+  shop->Refresh();
+  EXPECT_FALSE(Cell(3)->txtUnlockAtLevel->GetObject()->ActiveSelf());
+  EXPECT_TRUE(Shown(Cell(3)->select));
+}
+
+TEST_F(ShopTest, AVideoThatEndsAfterTheCellWasRebuiltIsGrantedWithoutTouchingTheOldCell) {
+  Open(0);
+  Cell(2)->WatchAds();
+  shop->SetUp();  // what a reload does to the cells: the old ones are destroyed
+  Frames(1);
+  ads->Finish();
+  EXPECT_EQ(Stored().SkinUnlockProgress.at(2), 1);
+  shop->Refresh();
+  EXPECT_EQ(Cell(2)->txtUC->text, "1/3");
+}
+
+TEST_F(ShopTest, ACoinPackIsGrantedAndCommittedOnlyWhenConfirmed) {
+  struct Case {
+    game::CoinPackID pack;
+    bool confirm;
+    int coins;
+  };
+  for (Case c : {Case{game::CoinPackID::smallpouch, false, 0}, Case{game::CoinPackID::mediumpouch, true, 900},
+                 Case{game::CoinPackID::hugepouch, true, 2000}}) {
+    SCOPED_TRACE(static_cast<int>(c.pack));
+    Open(0);
+    shop->OnCoinPackPurchase(static_cast<int>(c.pack));
+    ASSERT_TRUE(sdk::purchases::PanelShown());
+    EXPECT_EQ(sdk::purchases::PanelProductId(), "coins_" + std::to_string(Shop::CoinsOf(c.pack)));
+    Frames(1);
+    EXPECT_EQ(data->Data.Coin, 0) << "nothing before the answer";
+    if (c.confirm)
+      sdk::purchases::PressConfirm();
+    else
+      sdk::purchases::PressCancel();
+    Frames(2);
+    EXPECT_FALSE(sdk::purchases::PanelShown());
+    EXPECT_EQ(data->Data.Coin, c.coins);
+    EXPECT_EQ(Stored().Coin, c.coins);
+    EXPECT_EQ(Cell(1)->btnPurchaseCanvasGroup->interactable, c.coins >= 500);
+  }
+}
+
+TEST_F(ShopTest, TheBackKeyClosesTheShopAndTheBannerComesBack) {
+  const game::StageScreen stage = game::GlobalController::CurrentStage;
+  Open(0);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(shop->canvasGroup->alpha, 1);
+  ui->Back();
+  EXPECT_FALSE(shop->IsOpen());
+  EXPECT_FALSE(shop->canvasGroup->blocksRaycasts);
+  EXPECT_EQ(ads->banners, 1);
+  Seconds(0.2f);
+  EXPECT_FALSE(shop->GetObject()->ActiveSelf());
+  EXPECT_EQ(game::GlobalController::CurrentStage, stage) << "the back key did nothing else";
+}
+
+}  // namespace
