@@ -81,6 +81,7 @@ void MoveOnLine::Move() {
     isFlyingToSky = true;
     if (DrawPhysicsLine::instance) DrawPhysicsLine::instance->DisableBrushLine();
     if (p) p->SetGravityBody(2);
+    if (p) p->SolidifyLimbsWhenClear();  // the character lands on its limbs, not sunk into the ground
     if (GamePlayController* gp = GamePlayController::instance.Get()) gp->PathEnded();
   }
 }

@@ -1,5 +1,6 @@
 #include "game/gameplay/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -89,6 +90,7 @@ void PlayerController::SetPhysicBody(bool a, bool f) {
 }
 
 void PlayerController::ColliderControl(bool isCollider, engine::RigidbodyType2D type) {
+  limbsPending_ = false;
   for (auto& b : rigidbody2Ds)
     if (b) b->SetBodyType(type);
   for (auto& c : colliders)
@@ -96,8 +98,44 @@ void PlayerController::ColliderControl(bool isCollider, engine::RigidbodyType2D 
 }
 
 void PlayerController::SetFourLimbsColider(bool b) {
+  limbsPending_ = false;
   for (size_t i = 2; i < colliders.size(); ++i)
     if (colliders[i]) colliders[i]->isTrigger = b;
+}
+
+void PlayerController::SolidifyLimbsWhenClear() {
+  limbsPending_ = true;
+  restSteps_ = 0;
+}
+
+void PlayerController::SolidifyClearLimbs() {
+  bool waiting = false;
+  // A limb still deep in something once the core has settled turns solid all the same, and the
+  // solver pushes it out: a character lying with a leg sunk in the ground is the worse sight.
+  float fastest = 0;
+  for (size_t i = 0; i < 2 && i < rigidbody2Ds.size(); ++i)
+    if (rigidbody2Ds[i]) fastest = std::max(fastest, rigidbody2Ds[i]->Velocity().Length());
+  restSteps_ = fastest < kSettledSpeed ? restSteps_ + 1 : 0;
+  const bool settled = restSteps_ >= kSettledSteps;
+  for (size_t i = 2; i < colliders.size(); ++i) {
+    engine::Collider2D* limb = colliders[i].Get();
+    if (!limb || !limb->isTrigger) continue;
+    const int layer = limb->GetObject()->Layer();
+    bool blocked = false;
+    for (const engine::ColliderOverlap2D& o : engine::Physics2D::OverlapColliderAll(*limb)) {
+      engine::Collider2D* other = o.collider;
+      if (o.depth <= kGentleDepth || other->isTrigger || engine::Physics2D::GetIgnoreCollision(limb, other) ||
+          engine::Physics2D::GetIgnoreLayerCollision(layer, other->GetObject()->Layer()))
+        continue;
+      blocked = true;
+      break;
+    }
+    if (blocked && !settled)
+      waiting = true;
+    else
+      limb->isTrigger = false;
+  }
+  limbsPending_ = waiting;
 }
 
 void PlayerController::SetGravityBody(float g) {
@@ -155,6 +193,7 @@ void PlayerController::SetHat(SpineAnimManager* target) {
 }
 
 void PlayerController::OnFixedUpdate() {
+  if (limbsPending_) SolidifyClearLimbs();
   if (isBack) MoveBack();
 }
 

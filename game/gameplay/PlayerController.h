@@ -82,6 +82,13 @@ class PlayerController : public engine::Component {
   void SetPhysicBody(bool a, bool f);
   void ColliderControl(bool isCollider, engine::RigidbodyType2D type);
   void SetFourLimbsColider(bool b);
+  // Called when the path ends, so that the fallen character lies on its limbs instead of sinking
+  // them into the ground: the limbs turn solid one by one, each as soon as nothing solid it would
+  // collide with reaches deeper than kGentleDepth into it (a limb dragged through the terrain is
+  // not thrown out of it, which would fling the character), or, for a limb still stuck, once the
+  // core has been still for kSettledSteps. Checked before every physics step; SetFourLimbsColider
+  // and ColliderControl set the limbs at once and end it.
+  void SolidifyLimbsWhenClear();
   void SetGravityBody(float g);
   void ControllAnchor(bool con);
   void SetAnchor(engine::Rigidbody2D* body);
@@ -101,6 +108,14 @@ class PlayerController : public engine::Component {
 
   static void ResetStatics() { instance.Reset(); }
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
+
+ private:
+  void SolidifyClearLimbs();
+  static constexpr float kSettledSpeed = 0.05f;  // world units per second of the core
+  static constexpr int kSettledSteps = 10;       // physics steps the core stays that slow
+  static constexpr float kGentleDepth = 0.05f;   // an overlap the solver undoes without a jolt
+  bool limbsPending_ = false;                    // SolidifyLimbsWhenClear is under way
+  int restSteps_ = 0;
 };
 
 }  // namespace game

@@ -89,6 +89,15 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
   return Owners(Module::Get().world.OverlapCircle(center, radius, Mask(layerMask)));
 }
 
+std::vector<ColliderOverlap2D> Physics2D::OverlapColliderAll(const Collider2D& collider, int layerMask) {
+  std::vector<ColliderOverlap2D> out;
+  auto* rec = Module::RecOf(const_cast<Collider2D*>(&collider));
+  for (const auto& o : Module::Get().world.OverlapCollider(rec, Mask(layerMask)))
+    if (Collider2D* c = Module::OwnerOf(o.collider); c && !physics_internal::Doomed(c))
+      out.push_back({c, o.depth});
+  return out;
+}
+
 Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
   auto all = OverlapPointAll(point, layerMask);
   return all.empty() ? nullptr : all.front();

@@ -566,6 +566,80 @@ std::vector<ColliderRec*> World::OverlapCircle(Vec2 center, float radius, uint32
   return out;
 }
 
+namespace {
+
+// How far two overlapping backend shapes reach into each other along their contact normal, or a
+// negative value when they do not overlap. Segments have no inside, so two of them never overlap.
+float PieceDepth(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
+  using T = b2Shape::Type;
+  // Box2D's pair functions take the polygon or segment first and the circle last.
+  auto rank = [](T t) { return t == T::e_polygon ? 0 : t == T::e_edge ? 1 : 2; };
+  if (rank(a->GetType()) > rank(b->GetType())) return PieceDepth(b, xb, a, xa);
+  const T ta = a->GetType(), tb = b->GetType();
+  auto circle = [](const b2Shape* s) { return static_cast<const b2CircleShape*>(s); };
+  auto edge = [](const b2Shape* s) { return static_cast<const b2EdgeShape*>(s); };
+  auto polygon = [](const b2Shape* s) { return static_cast<const b2PolygonShape*>(s); };
+  b2Manifold m;
+  m.pointCount = 0;
+  if (ta == T::e_polygon && tb == T::e_polygon)
+    b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
+  else if (ta == T::e_polygon && tb == T::e_circle)
+    b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
+  else if (ta == T::e_polygon && tb == T::e_edge)
+    b2CollideEdgeAndPolygon(&m, edge(b), xb, polygon(a), xa);
+  else if (ta == T::e_edge && tb == T::e_circle)
+    b2CollideEdgeAndCircle(&m, edge(a), xa, circle(b), xb);
+  else if (ta == T::e_circle && tb == T::e_circle)
+    b2CollideCircles(&m, circle(a), xa, circle(b), xb);
+  if (m.pointCount == 0) return -1.0f;
+  b2WorldManifold wm;
+  if (ta == T::e_polygon && tb == T::e_edge)
+    wm.Initialize(&m, xb, b->m_radius, xa, a->m_radius);
+  else
+    wm.Initialize(&m, xa, a->m_radius, xb, b->m_radius);
+  float deepest = 0.0f;
+  for (int32 i = 0; i < m.pointCount; ++i) deepest = std::max(deepest, -wm.separations[i]);
+  return deepest;
+}
+
+}  // namespace
+
+std::vector<World::Overlap> World::OverlapCollider(const ColliderRec* c, uint32_t mask) {
+  std::vector<Overlap> out;
+  if (!c) return out;
+  for (b2Fixture* mine : c->fixtures) {
+    const b2Shape* shape = mine->GetShape();
+    const b2Transform& xf = mine->GetBody()->GetTransform();
+    for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+      b2AABB box;
+      shape->ComputeAABB(&box, xf, i);
+      AabbCollector q;
+      world_->QueryAABB(&q, box);
+      for (b2Fixture* f : q.fixtures) {
+        ColliderRec* other = RecOf(f);
+        if (other == c || !InMask(other, mask)) continue;
+        const b2Shape* theirs = f->GetShape();
+        const b2Transform& theirXf = f->GetBody()->GetTransform();
+        for (int32 j = 0; j < theirs->GetChildCount(); ++j) {
+          if (!b2TestOverlap(shape, i, theirs, j, xf, theirXf)) continue;
+          float depth = 0.0f;
+          if (shape->GetType() != b2Shape::e_chain && theirs->GetType() != b2Shape::e_chain)
+            depth = std::max(0.0f, PieceDepth(shape, xf, theirs, theirXf));
+          auto it =
+              std::find_if(out.begin(), out.end(), [&](const Overlap& o) { return o.collider == other; });
+          if (it == out.end())
+            out.push_back({other, depth});
+          else
+            it->depth = std::max(it->depth, depth);
+        }
+      }
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Overlap& x, const Overlap& y) { return x.collider->id < y.collider->id; });
+  return out;
+}
+
 std::vector<RayHit> World::LineCast(Vec2 a, Vec2 b, uint32_t mask) {
   std::vector<RayHit> hits;
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return hits;

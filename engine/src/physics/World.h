@@ -149,6 +149,14 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   // Colliders in layer `mask` overlapping the circle / containing the point, in creation order.
   std::vector<ColliderRec*> OverlapCircle(Vec2 center, float radius, uint32_t mask);
   std::vector<ColliderRec*> OverlapPoint(Vec2 p, uint32_t mask);
+  // Colliders in `mask` whose shapes overlap (or touch) those of `c`, `c` itself left out, in
+  // creation order, each with the deepest reach of one shape piece into another (metres, 0 when
+  // they only touch).
+  struct Overlap {
+    ColliderRec* collider = nullptr;
+    float depth = 0.0f;
+  };
+  std::vector<Overlap> OverlapCollider(const ColliderRec* c, uint32_t mask);
   void OverlapPoint(Vec2 p, uint32_t mask, std::vector<ColliderRec*>& out);  // into `out`, replaced
   // Every collider in `mask` that a box of half extents `half`, turned by `angle` radians about
   // its centre, meets while its centre sweeps from `from` by `translation`; nearest first, one hit

@@ -97,3 +97,67 @@ TEST(PhysicsQueries, OverlapsReturnEveryColliderOnce) {
   s.w.Step();
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({4, 0}, 2.1f)), (V{"L0", "L1", "L3"}));
 }
+
+// A collider's overlaps come with how deep the shapes reach into each other, whatever the pair of
+// shape kinds; touching shapes are listed at depth 0, the collider itself never.
+TEST(PhysicsQueries, OverlapColliderGivesEachOverlapWithItsDepth) {
+  PhysicsWorld w;
+  Physics2D::SetGravity({0, 0});
+  BoxCollider2D* floor = MakeBox("Floor", {0, -2}, {20, 4}, BodyKind::None);  // top at y = 0
+  Object* e = Object::Create("Edge");
+  auto* edge = e->AddComponent<EdgeCollider2D>();
+  edge->points = {{-10, 5}, {10, 5}};
+  BoxCollider2D* sensor = MakeBox("Sensor", {30, 0}, {1, 1}, BodyKind::None, true);
+  struct Case {
+    const char* name;
+    const char* shape;  // "circle", "capsule" (lying, 2 x 0.2) or "box" (1 x 1)
+    Vec2 at;
+    float rotation;
+    std::vector<std::string> overlaps;
+    float depth;  // with the first overlap
+  } cases[] = {
+      {"circle 0.1 into the floor", "circle", {0, 0.4f}, 0, {"Floor"}, 0.1f},
+      {"circle resting on the floor", "circle", {0, 0.5f}, 0, {"Floor"}, 0.0f},
+      {"circle clear of everything", "circle", {0, 2}, 0, {}, 0},
+      {"circle across the edge", "circle", {3, 4.8f}, 0, {"Edge"}, 0.3f},
+      {"capsule lying 0.15 deep", "capsule", {0, -0.05f}, 0, {"Floor"}, 0.15f},
+      {"capsule upright, buried 0.8", "capsule", {0, 0.2f}, 90, {"Floor"}, 0.8f},
+      {"box tilted into the floor", "box", {0, 0.6f}, 45, {"Floor"}, 0.107f},
+      {"box inside a trigger", "box", {30.2f, 0}, 0, {"Sensor"}, 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* o = Object::Create("Probe");
+    o->transform.SetPosition(c.at);
+    o->transform.SetRotation(c.rotation);
+    auto* body = o->AddComponent<Rigidbody2D>();
+    body->bodyType = RigidbodyType2D::Kinematic;
+    Collider2D* probe = nullptr;
+    if (std::string(c.shape) == "circle") {
+      auto* circle = o->AddComponent<CircleCollider2D>();
+      circle->radius = 0.5f;
+      probe = circle;
+    } else if (std::string(c.shape) == "capsule") {
+      auto* capsule = o->AddComponent<CapsuleCollider2D>();
+      capsule->size = {2, 0.2f};
+      capsule->direction = CapsuleDirection2D::Horizontal;
+      probe = capsule;
+    } else {
+      auto* box = o->AddComponent<BoxCollider2D>();
+      box->size = {1, 1};
+      probe = box;
+    }
+    w.Step();
+    const auto found = Physics2D::OverlapColliderAll(*probe);
+    std::vector<std::string> names;
+    for (const auto& f : found) names.push_back(f.collider->GetObject()->name);
+    EXPECT_EQ(names, c.overlaps);
+    if (!found.empty()) {
+      EXPECT_NEAR(found[0].depth, c.depth, 0.025f) << "within the skin the backend keeps round polygons";
+    }
+    Object::Destroy(o);
+    w.Step();
+  }
+  (void)floor;
+  (void)sensor;
+}

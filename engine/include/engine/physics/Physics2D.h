@@ -45,6 +45,11 @@ struct RaycastHit2D {
   float distance = 0.0f;  // metres from the start
 };
 
+struct ColliderOverlap2D {
+  Collider2D* collider = nullptr;
+  float depth = 0.0f;  // metres one shape reaches into the other along their contact normal; 0 touching
+};
+
 // Receives the debug outline of every collider and joint, in world units.
 class DebugDraw2D {
  public:
@@ -89,6 +94,11 @@ class Physics2D {
                                               float distance, int layerMask = kAllLayers);
   // Every collider overlapping the circle, each once, in creation order.
   static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, int layerMask = kAllLayers);
+  // Every other collider whose shape overlaps or touches `collider`'s (triggers included, the
+  // layer matrix and ignored pairs not consulted), each once, in creation order, with how deep
+  // the two reach into each other. A disabled or shapeless collider overlaps nothing.
+  static std::vector<ColliderOverlap2D> OverlapColliderAll(const Collider2D& collider,
+                                                           int layerMask = kAllLayers);
   // A collider containing the point (the first created), or null; and all of them.
   static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
   static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = kAllLayers);
