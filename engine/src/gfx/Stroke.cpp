@@ -1,8 +1,14 @@
 // Thick polylines: the union of one (possibly tapered) capsule per segment, so joins are round and
 // overlaps never blend twice. Each pixel keeps its nearest segment, which also gives the colour,
 // the width and the texture coordinates at that point of the line.
+//
+// Only pixels near a capsule's edge need their distance measured: each row of a segment is cut to
+// the part that can be reached at all, and a line of one colour fills the part well inside the
+// capsule as a span of full coverage, so a thick line costs about its outline plus a fill. The
+// pixels are exactly those of measuring every pixel against every segment.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Paint.h"
@@ -28,10 +34,62 @@ struct StrokeCell {
 
 struct StrokeScratch {
   std::vector<StrokeVertex> verts;
-  std::vector<StrokeCell> cells;
+  std::vector<StrokeCell> cells;  // lines whose colour or texture varies: the nearest segment
+  std::vector<float> dist;        // lines of one colour: the nearest distance only
   std::vector<int> rowMin, rowMax;
   uint32_t gen = 0;
 };
+
+// Distance of a pixel no line reaches (coverage 0).
+constexpr float kFar = 1.0f;
+// Distances at or below this are full coverage.
+constexpr float kFull = -0.5f;
+// Past this size in pixels a point's float error could exceed the span margins: measure every pixel.
+constexpr float kSpanLimit = 16384.0f;
+
+// The x interval [lo, hi] of row y = yc within `radius` of the segment a + dir * [0, len]: its
+// straight part, plus the round end discs asked for. False when the row misses it.
+bool RowSpan(Vec2 a, Vec2 dir, float len, float yc, float radius, bool capA, bool capB, float& lo,
+             float& hi) {
+  lo = std::numeric_limits<float>::infinity();
+  hi = -lo;
+  const float py = yc - a.y;
+  auto disc = [&](Vec2 c) {
+    const float dy = yc - c.y;
+    if (dy * dy > radius * radius) return;
+    const float h = std::sqrt(radius * radius - dy * dy);
+    lo = std::min(lo, c.x - h);
+    hi = std::max(hi, c.x + h);
+  };
+  if (len > 0.0f) {
+    // along = dir.x * px + dir.y * py within [0, len]; across = dir.x * py - dir.y * px within +-radius.
+    float sl = -std::numeric_limits<float>::infinity(), sh = -sl;
+    bool empty = false;
+    const float alongY = dir.y * py;
+    if (std::fabs(dir.x) > 1e-6f) {
+      const float p0 = -alongY / dir.x, p1 = (len - alongY) / dir.x;
+      sl = std::max(sl, std::min(p0, p1));
+      sh = std::min(sh, std::max(p0, p1));
+    } else if (!(alongY >= 0.0f && alongY <= len)) {
+      empty = true;
+    }
+    const float acrossY = dir.x * py;
+    if (std::fabs(dir.y) > 1e-6f) {
+      const float q0 = (acrossY - radius) / dir.y, q1 = (acrossY + radius) / dir.y;
+      sl = std::max(sl, std::min(q0, q1));
+      sh = std::min(sh, std::max(q0, q1));
+    } else if (std::fabs(acrossY) > radius) {
+      empty = true;
+    }
+    if (!empty && sl <= sh) {
+      lo = a.x + sl;
+      hi = a.x + sh;
+    }
+  }
+  if (capA) disc(a);
+  if (capB && len > 0.0f) disc(a + dir * len);
+  return lo <= hi;
+}
 
 StrokeScratch& Scratch() {
   thread_local StrokeScratch s;
@@ -114,12 +172,22 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
   if (x1 <= x0 || y1 <= y0) return;
   const int bw = x1 - x0, bh = y1 - y0;
   const size_t cellCount = static_cast<size_t>(bw) * bh;
-  if (k.cells.size() < cellCount) k.cells.resize(cellCount);
-  if (++k.gen == 0) {  // generation wrapped: forget every stale cell
-    std::fill(k.cells.begin(), k.cells.end(), StrokeCell{});
-    k.gen = 1;
+  const bool varying = perVertexColor || st.endColor.has_value();
+  const Image* tex = st.texture && !st.texture->Empty() ? st.texture : nullptr;
+  // One colour: only the nearest distance matters, and full coverage is the same from any segment.
+  const bool spans = !varying && !tex;
+  uint32_t gen = 0;
+  if (spans) {
+    if (k.dist.size() < cellCount) k.dist.resize(cellCount);
+  } else {
+    if (k.cells.size() < cellCount) k.cells.resize(cellCount);
+    if (++k.gen == 0) {  // generation wrapped: forget every stale cell
+      std::fill(k.cells.begin(), k.cells.end(), StrokeCell{});
+      k.gen = 1;
+    }
+    gen = k.gen;
   }
-  const uint32_t gen = k.gen;
+  // Per row, the columns touched (with `spans`: the columns whose distance has been set).
   k.rowMin.assign(bh, bw);
   k.rowMax.assign(bh, -1);
 
@@ -135,6 +203,15 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
     const Vec2 dirU = len > 0.0f ? ab / len : Vec2(1, 0);
     const float reach = std::max(a.r, b.r) + 0.5f;
     const bool buttStart = butt && si == 0, buttEnd = butt && si == segCount - 1;
+    // Row spans: every pixel closer than 0.5 to the capsule lies within `outer` of the segment
+    // (a butt end's corner reaches a little further than its width); every pixel within `inner`
+    // of it is at least 0.625 inside, so fully covered. Far from the origin the margins could be
+    // lost to float error, so there every pixel of the row's reach is measured.
+    const bool exactSpans =
+        std::max({std::fabs(a.p.x), std::fabs(a.p.y), std::fabs(b.p.x), std::fabs(b.p.y)}) < kSpanLimit;
+    const float outer = reach + 0.5f;
+    const float inner = std::min(a.r, b.r) - 0.625f;
+    const bool innerCaps = !buttStart && !buttEnd;
     // Clamped as floats first: a huge or broken stroke must not overflow the conversion.
     auto clampRow = [&](float f) {
       return std::isnan(f) ? static_cast<float>(y1)
@@ -143,6 +220,30 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
     auto clampCol = [&](float f) {
       return std::isnan(f) ? static_cast<float>(x1)
                            : std::clamp(f, static_cast<float>(x0), static_cast<float>(x1));
+    };
+    auto clampSpan = [&](float f, int lo, int hi) {
+      return !(f > static_cast<float>(lo)) ? lo : (f >= static_cast<float>(hi) ? hi : static_cast<int>(f));
+    };
+    // Signed distance to this segment's capsule at a pixel centre (negative inside), with the
+    // position along the segment (0..1) and across it (-1..1).
+    auto measure = [&](int x, float yc, float& t, float& side) {
+      const Vec2 ap(x + 0.5f - a.p.x, yc - a.p.y);
+      const float along = Vec2::Dot(ap, dirU);
+      t = len > 0.0f ? along / len : 0.0f;
+      float outside = 0.0f;  // how far past a butt end, pixels
+      if (t < 0.0f) {
+        if (buttStart) outside = -along;
+        t = 0.0f;
+      } else if (t > 1.0f) {
+        if (buttEnd) outside = along - len;
+        t = 1.0f;
+      }
+      const float r = a.r + (b.r - a.r) * t;
+      const float cross = Vec2::Cross(dirU, ap);
+      side = r > 0.0f ? std::clamp(cross / r, -1.0f, 1.0f) : 0.0f;
+      if (outside > 0.0f) return std::max(std::fabs(cross) - r, outside);
+      const Vec2 off = ap - ab * t;
+      return off.Length() - r;
     };
     int ys = static_cast<int>(std::floor(clampRow(std::min(a.p.y, b.p.y) - reach)));
     int ye = static_cast<int>(std::ceil(clampRow(std::max(a.p.y, b.p.y) + reach)));
@@ -163,31 +264,56 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
       float xa = a.p.x + ab.x * t0, xb = a.p.x + ab.x * t1;
       int xs = static_cast<int>(std::floor(clampCol(std::min(xa, xb) - reach)));
       int xe = static_cast<int>(std::ceil(clampCol(std::max(xa, xb) + reach)));
+      // Measured columns [xs, xe) minus the full ones [is, ie).
+      int is = xs, ie = xs;
+      if (exactSpans) {
+        float lo, hi;
+        if (!RowSpan(a.p, dirU, len, yc, outer, true, true, lo, hi)) continue;
+        const int os = clampSpan(std::floor(lo - 0.5f), xs, xe);
+        const int oe = clampSpan(std::ceil(hi - 0.5f) + 1.0f, xs, xe);
+        xs = os;
+        xe = oe;
+        is = ie = xs;
+        if (spans && inner > 0.0f && RowSpan(a.p, dirU, len, yc, inner, innerCaps, innerCaps, lo, hi)) {
+          is = clampSpan(std::ceil(lo - 0.5f), xs, xe);
+          ie = clampSpan(std::floor(hi - 0.5f) + 1.0f, xs, xe);
+          if (ie <= is) is = ie = xs;
+        }
+      }
       if (xs >= xe) continue;
       const int ry = y - y0;
+      if (spans) {
+        // Distances not yet set in this row's new columns start out of reach.
+        float* row = k.dist.data() + static_cast<size_t>(ry) * bw - x0;
+        int& lo = k.rowMin[ry];
+        int& hi = k.rowMax[ry];
+        const int ls = xs - x0, le = xe - 1 - x0;
+        if (lo > hi) {
+          std::fill(row + xs, row + xe, kFar);
+          lo = ls;
+          hi = le;
+        } else {
+          if (ls < lo) std::fill(row + xs, row + lo + x0, kFar), lo = ls;
+          if (le > hi) std::fill(row + hi + 1 + x0, row + xe, kFar), hi = le;
+        }
+        auto edge = [&](int from, int to) {
+          float t, side;
+          for (int x = from; x < to; ++x) {
+            if (row[x] <= kFull) continue;  // already full: no segment can change it
+            const float d = measure(x, yc, t, side);
+            if (d < row[x]) row[x] = d;
+          }
+        };
+        edge(xs, is);
+        std::fill(row + is, row + ie, kFull);
+        edge(ie, xe);
+        continue;
+      }
       StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw - x0;
       bool any = false;
       for (int x = xs; x < xe; ++x) {
-        const Vec2 ap(x + 0.5f - a.p.x, yc - a.p.y);
-        const float along = Vec2::Dot(ap, dirU);
-        float t = len > 0.0f ? along / len : 0.0f;
-        float outside = 0.0f;  // how far past a butt end, pixels
-        if (t < 0.0f) {
-          if (buttStart) outside = -along;
-          t = 0.0f;
-        } else if (t > 1.0f) {
-          if (buttEnd) outside = along - len;
-          t = 1.0f;
-        }
-        const float r = a.r + (b.r - a.r) * t;
-        const float cross = Vec2::Cross(dirU, ap);
-        float d;
-        if (outside > 0.0f) {
-          d = std::max(std::fabs(cross) - r, outside);
-        } else {
-          const Vec2 off = ap - ab * t;
-          d = off.Length() - r;
-        }
+        float t, side;
+        const float d = measure(x, yc, t, side);
         if (d >= 0.5f) continue;
         StrokeCell& cell = row[x];
         if (cell.gen == gen && cell.d <= d) continue;
@@ -195,7 +321,7 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
         cell.d = d;
         cell.seg = si;
         cell.t = t;
-        cell.side = r > 0.0f ? std::clamp(cross / r, -1.0f, 1.0f) : 0.0f;
+        cell.side = side;
         any = true;
       }
       if (any) {
@@ -206,9 +332,29 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
   }
 
   // Composite.
-  const bool varying = perVertexColor || st.endColor.has_value();
   gfxdetail::SolidSource solid = gfxdetail::MakeSolid(st.color, state_.alpha);
-  const Image* tex = st.texture && !st.texture->Empty() ? st.texture : nullptr;
+  if (spans) {
+    Image& img = *target_;
+    for (int ry = 0; ry < bh; ++ry) {
+      const int lo = k.rowMin[ry], hi = k.rowMax[ry];
+      if (lo > hi) continue;
+      uint32_t* out = img.Row(ry + y0) + x0;
+      const float* row = k.dist.data() + static_cast<size_t>(ry) * bw;
+      int x = lo;
+      while (x <= hi) {
+        if (row[x] <= kFull) {
+          const int from = x;
+          while (x <= hi && row[x] <= kFull) ++x;
+          solid.BlendRun(out + from, x - from, 1.0f);
+          continue;
+        }
+        float cov = 0.5f - row[x];
+        if (cov > 0.0f) solid.Blend(out[x], cov > 1.0f ? 1.0f : cov);
+        ++x;
+      }
+    }
+    return;
+  }
   gfxdetail::Sampler sampler;
   float texU = 0.0f;
   if (tex) {
