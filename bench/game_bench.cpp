@@ -54,7 +54,10 @@ void DrawFrames(benchmark::State& state, GameRun& run, int width, int height) {
     benchmark::DoNotOptimize(render->LastFrame().Pixels());
   }
   state.SetLabel("Level_" + std::to_string(BusiestLevel()) + " " + std::to_string(width) + "x" +
-                 std::to_string(height) + (state.range(2) ? "" : " retained: off"));
+                 std::to_string(height) + (state.range(2) ? "" : " retained: off") +
+                 (render->ClearedRowsLastFrame()
+                      ? " cleared rows: " + std::to_string(render->ClearedRowsLastFrame())
+                      : ""));
 }
 
 void BM_PlayingLevelFrame(benchmark::State& state) {

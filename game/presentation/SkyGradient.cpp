@@ -51,6 +51,24 @@ void SkyGradient::Draw(engine::Canvas& canvas, const engine::Camera& camera) {
   canvas.Restore();
 }
 
+bool SkyGradient::OpaqueRows(const engine::Camera&, const engine::Affine2D& view, int width, int, int& top,
+                             int& bottom) const {
+  if (color.a <= 0 || !(size.x > 0 && size.y > 0)) return false;
+  // The same corners and row bounds as Draw.
+  const engine::Affine2D m = view * LocalToWorld();
+  const engine::Vec2 topLeft = m.Apply({-size.x / 2, size.y / 2});
+  const engine::Vec2 bottomRight = m.Apply({size.x / 2, -size.y / 2});
+  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && bottomRight.y > topLeft.y;
+  if (!upright) return false;
+  const float x0 = std::min(topLeft.x, bottomRight.x), x1 = std::max(topLeft.x, bottomRight.x);
+  if (!(x0 <= 0 && x1 >= static_cast<float>(width))) return false;
+  const float y0 = std::round(topLeft.y), y1 = std::round(bottomRight.y);
+  if (!(y0 < y1) || !(y1 > -1e9f && y0 < 1e9f)) return false;
+  top = static_cast<int>(std::max(y0, -1e9f));
+  bottom = static_cast<int>(std::min(y1, 1e9f));
+  return true;
+}
+
 uint64_t SkyGradient::RetainKey() const {
   return engine::DrawKey().Add('G').Add(LocalToWorld()).Add(size).Add(color).Value();
 }

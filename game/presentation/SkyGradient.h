@@ -21,6 +21,9 @@ class SkyGradient : public engine::Renderer {
 
   void Draw(engine::Canvas& canvas, const engine::Camera& camera) override;
   uint64_t RetainKey() const override;
+  // Upright and reaching past both sides of the frame: its rows are opaque and tile exactly.
+  bool OpaqueRows(const engine::Camera& camera, const engine::Affine2D& view, int width, int height, int& top,
+                  int& bottom) const override;
   engine::Color GetColor() const override { return color; }
   void SetColor(engine::Color c) override { color = c; }
   static void Reflect(engine::TypeBuilder<SkyGradient>& t);

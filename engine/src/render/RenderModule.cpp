@@ -106,6 +106,40 @@ void RenderModule::DrawCamera(Canvas& canvas, const Camera& camera) {
   canvas.Restore();
 }
 
+int RenderModule::ClearUncovered(Image& frame, const std::vector<Renderer*>& list, const Camera& camera,
+                                 const Affine2D& view, uint32_t clearPixel) {
+  const int w = frame.Width(), h = frame.Height();
+  std::vector<uint8_t>& covered = rowsCovered_;
+  covered.assign(static_cast<size_t>(h), 0);
+  // Every row some renderer paints opaquely from side to side is painted over whatever it holds,
+  // whichever renderer comes first.
+  for (Renderer* r : list) {
+    int top = 0, bottom = 0;
+    if (!r->OpaqueRows(camera, view, w, h, top, bottom)) continue;
+    top = std::clamp(top, 0, h);
+    bottom = std::clamp(bottom, 0, h);
+    if (top < bottom) std::fill(covered.begin() + top, covered.begin() + bottom, uint8_t{1});
+  }
+  int cleared = 0;
+  for (int y = 0; y < h; ++y) {
+    if (covered[static_cast<size_t>(y)]) continue;
+    std::fill_n(frame.Row(y), w, clearPixel);
+    ++cleared;
+  }
+  return cleared;
+}
+
+int RenderModule::DrawCamera(Canvas& canvas, const Camera& camera, const uint32_t* clearPixel) {
+  const std::vector<Renderer*>& list = DrawList(camera);
+  const int cleared =
+      clearPixel ? ClearUncovered(canvas.Target(), list, camera, camera.WorldToPixels(), *clearPixel) : 0;
+  canvas.Save();
+  canvas.SetTransform(camera.WorldToPixels());
+  for (Renderer* r : list) CallGuarded(HookSite(r, "Draw"), [&] { r->Draw(canvas, camera); });
+  canvas.Restore();
+  return cleared;
+}
+
 void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t clearPixel) {
   const std::vector<Renderer*>& list = DrawList(camera);
   const Affine2D view = camera.WorldToPixels();
@@ -136,7 +170,8 @@ void RenderModule::DrawRetained(Canvas& canvas, const Camera& camera, uint32_t c
     // moves every frame is not copied for nothing.
     retainedCount_ = 0;
     snapshotAt = stable;
-    std::fill_n(frame.Pixels(), static_cast<size_t>(frame.Width()) * frame.Height(), clearPixel);
+    // Rows an opaque backdrop covers leave nothing of the clear to see.
+    clearedRows_ = ClearUncovered(frame, list, camera, view, clearPixel);
   }
   retainedUsed_ = start;
   canvas.Save();
@@ -182,8 +217,15 @@ void RenderModule::RenderFrame() {
   const bool underLayers =
       std::any_of(layers.begin(), layers.end(), [](IRenderLayer* l) { return l->Order() < 0; });
   const bool retain = retain_ && !cameras.empty() && !underLayers;
-  // With the retained backdrop the first camera lays down the whole frame itself.
-  if (!retain) canvas.Clear(clear);
+  // With the retained backdrop the first camera lays down the whole frame itself; so does the first
+  // camera without it when nothing is drawn before it (clearing only what its renderers leave).
+  clearedRows_ = 0;
+  const uint32_t clearPixel = Image::Pack(Rgba8::From(clear));
+  const bool firstClears = !retain && !underLayers && !cameras.empty();
+  if (!retain && !firstClears) {
+    canvas.Clear(clear);
+    clearedRows_ = h;
+  }
   retainedUsed_ = 0;
   auto drawLayers = [&](bool negative) {
     for (IRenderLayer* l : layers) {
@@ -198,7 +240,9 @@ void RenderModule::RenderFrame() {
   drawLayers(true);
   for (size_t i = 0; i < cameras.size(); ++i) {
     if (i == 0 && retain)
-      DrawRetained(canvas, *cameras[0], Image::Pack(Rgba8::From(clear)));
+      DrawRetained(canvas, *cameras[0], clearPixel);
+    else if (i == 0 && firstClears)
+      clearedRows_ = DrawCamera(canvas, *cameras[0], &clearPixel);
     else
       DrawCamera(canvas, *cameras[i]);
   }

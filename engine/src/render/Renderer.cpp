@@ -132,6 +132,24 @@ void ShapeRenderer::Draw(Canvas& canvas, const Camera&) {
   canvas.Restore();
 }
 
+bool ShapeRenderer::OpaqueRows(const Camera&, const Affine2D& view, int width, int, int& top,
+                               int& bottom) const {
+  if (!filled || shape != ShapeKind::Box || !(fillColor.a >= 1.0f) || !(size.x > 0 && size.y > 0))
+    return false;
+  // The corners Draw fills; unturned, so its edges are exact rows and columns of the frame and each
+  // pixel row between them is covered whole.
+  const Affine2D m = view * LocalToWorld();
+  if (m.b != 0.0f || m.c != 0.0f) return false;
+  const Rect r(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
+  const Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.Right(), r.Bottom()});
+  if (!(std::min(p0.x, p1.x) <= 0.0f && std::max(p0.x, p1.x) >= static_cast<float>(width))) return false;
+  const float y0 = std::ceil(std::min(p0.y, p1.y)), y1 = std::floor(std::max(p0.y, p1.y));
+  if (!(y0 < y1) || !(y1 > -1e9f && y0 < 1e9f)) return false;
+  top = static_cast<int>(std::max(y0, -1e9f));
+  bottom = static_cast<int>(std::min(y1, 1e9f));
+  return true;
+}
+
 uint64_t ShapeRenderer::RetainKey() const {
   DrawKey k;
   k.Add('S').Add(LocalToWorld()).Add(shape).Add(points).Add(size).Add(radius).Add(filled);

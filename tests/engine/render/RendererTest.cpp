@@ -352,6 +352,58 @@ TEST_F(Renderers, LayersDrawUnderAndOverTheWorld) {
   EXPECT_EQ(Px(50, 100), kWhite);
 }
 
+// Rows a renderer paints opaquely from side to side are not cleared first, on either drawing path,
+// whichever renderer paints them; the clear comes back where no renderer covers a row any more, and
+// everywhere under a layer drawn before the cameras.
+TEST_F(Renderers, NoClearUnderRowsThatRenderersCover) {
+  struct Band : ShapeRenderer {
+    int top = 0, bottom = 0;  // the rows it says it covers
+    bool OpaqueRows(const Camera&, const Affine2D&, int, int, int& t, int& b) const override {
+      t = top, b = bottom;
+      return top < bottom;
+    }
+  };
+  struct Under : IRenderLayer {
+    int Order() const override { return -1; }
+    void Draw(Canvas&) override {}
+  };
+  AddCamera();
+  auto* upper = Add<Band>("upper", {0, 5});  // rows 0..100 of the 200
+  Box(upper, {12, 10}, kGreen)->sortingOrder = -5;
+  auto* lower = Add<Band>("lower", {0, -5});  // rows 100..200, drawn after the mover
+  Box(lower, {12, 10}, kWhite)->sortingOrder = 2;
+  Box(Add<ShapeRenderer>("mover", {-2, 6}), {2, 2}, kRed);
+  for (bool retain : {true, false}) {
+    SCOPED_TRACE(retain ? "retained backdrop" : "everything drawn");
+    render_->SetRetainBackdrop(retain);
+    upper->GetObject()->transform.SetPosition({retain ? 0.1f : 0.2f, 5});  // a new picture each time
+    upper->top = 0, upper->bottom = 100;
+    lower->top = 100, lower->bottom = 200;
+    Frames();
+    EXPECT_EQ(render_->ClearedRowsLastFrame(), 0);
+    EXPECT_EQ(Px(2, 2), kGreen);
+    EXPECT_EQ(At({-2, 6}), kRed);
+    EXPECT_EQ(Px(2, 150), kWhite);
+
+    // The lower one shrinks to a strip and says so: the camera's colour shows beside it again.
+    lower->size = {2, 10};
+    lower->top = lower->bottom = 0;
+    Frames();
+    EXPECT_EQ(render_->ClearedRowsLastFrame(), 100);
+    EXPECT_EQ(Px(2, 150), kSky);
+    EXPECT_EQ(Px(2, 2), kGreen);
+
+    // A layer drawn before the cameras needs the clear under it.
+    Under under;
+    AddRenderLayer(&under);
+    Frames();
+    RemoveRenderLayer(&under);
+    EXPECT_EQ(render_->ClearedRowsLastFrame(), 200);
+    EXPECT_EQ(Px(2, 150), kSky);
+    lower->size = {12, 10};
+  }
+}
+
 TEST_F(Renderers, ScreenshotsWriteTheFrameShownAtThatTime) {
   std::filesystem::path dir = AssetsDir();
   AddCamera();

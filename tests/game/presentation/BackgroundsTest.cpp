@@ -146,6 +146,72 @@ TEST_F(Backgrounds, SkyGradientIsSmooth) {
   EXPECT_NEAR(frame.Get(45, 479).r, 233, 1);
 }
 
+// The sky and a plain box spare the frame its clear only on the rows they paint whatever lay
+// there before: drawn over two different frames, those rows must come out the same, and the rows
+// they claim are the ones that do.
+TEST_F(Backgrounds, BackdropsClaimExactlyTheRowsTheyCover) {
+  struct Case {
+    const char* name;
+    bool box;
+    Vec2 position, size;
+    float rotation, alpha;
+    int top, bottom;  // the rows covered (may reach past the frame); top == bottom: none
+  };
+  const Case cases[] = {
+      {"sky: the view exactly", false, {0, 0}, {9, 16}, 0, 1, 0, 160},
+      {"sky: wider than the view", false, {0, 0}, {24, 16}, 0, 1, 0, 160},
+      {"sky: 0.4 pixels low, the top row rounds to the edge", false, {0, -0.04f}, {9, 16}, 0, 1, 0, 160},
+      {"sky: a pixel low", false, {0, -0.1f}, {9, 16}, 0, 1, 1, 161},
+      {"sky: the upper half", false, {0, 4}, {9, 8}, 0, 1, 0, 80},
+      {"sky: half a pixel narrow on the left", false, {0.05f, 0}, {9, 16}, 0, 1, 0, 0},
+      {"sky: turned", false, {0, 0}, {30, 30}, 10, 1, 0, 0},
+      {"sky: see-through colour still paints opaque rows", false, {0, 0}, {9, 16}, 0, 0.5f, 0, 160},
+      {"sky: no colour draws nothing", false, {0, 0}, {9, 16}, 0, 0, 0, 0},
+      {"box: the lower part, edges on half pixels", true, {0, -5}, {10, 6.1f}, 0, 1, 100, 160},
+      {"box: a pixel narrow", true, {0, -5}, {8.8f, 6}, 0, 1, 0, 0},
+      {"box: see-through", true, {0, -5}, {10, 6}, 0, 0.5f, 0, 0},
+      {"box: turned", true, {0, 0}, {30, 30}, 5, 1, 0, 0},
+  };
+  const engine::Affine2D view = engine::Affine2D::WorldToPixels({0, 0}, 10, {45, 80});
+  cam->backgroundColor = Color::FromRGBA8(169, 214, 229);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* o = Object::Create("Backdrop");
+    o->transform.SetPosition(c.position);
+    o->transform.SetRotation(c.rotation);
+    Color color = Color::FromRGBA8(233, 245, 242);
+    color.a = c.alpha;
+    engine::Renderer* r = nullptr;
+    if (c.box) {
+      auto* box = o->AddComponent<engine::ShapeRenderer>();
+      box->size = c.size;
+      box->fillColor = color;
+      r = box;
+    } else {
+      auto* sky = o->AddComponent<game::SkyGradient>();
+      sky->size = c.size;
+      sky->color = color;
+      r = sky;
+    }
+    engine::Image a(90, 160, {255, 0, 255, 255}), b(90, 160, {0, 255, 0, 0});
+    for (engine::Image* frame : {&a, &b}) {
+      engine::Canvas canvas(*frame);
+      canvas.SetTransform(view);
+      r->Draw(canvas, *cam);
+    }
+    int top = 0, bottom = 0;
+    if (!r->OpaqueRows(*cam, view, 90, 160, top, bottom)) top = bottom = 0;
+    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(bottom, c.bottom);
+    for (int y = 0; y < 160; ++y) {
+      bool same = true;
+      for (int x = 0; x < 90; ++x) same = same && a.Row(y)[x] == b.Row(y)[x];
+      if (y >= c.top && y < c.bottom) EXPECT_TRUE(same) << "row " << y << " shows what was there";
+    }
+    Object::Destroy(o);
+  }
+}
+
 TEST(TileGenerator, SquareAndHexGrids) {
   using game::TileGenerator;
   auto xs = [](const std::vector<Vec3>& v) {

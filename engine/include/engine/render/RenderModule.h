@@ -1,10 +1,11 @@
 #pragma once
 // The render phase: each frame (modules' OnRender) the render module clears the frame
 // (Screen::width() x Screen::height(), default 540 x 960) with the lowest-depth camera's background
-// (black without cameras), draws the render layers of negative order, then every camera in depth
-// order with its renderers in sorting order, then the layers of order >= 0; presents the frame to
-// the display when there is one, keeps it for screenshots and writes the screenshots that are due.
-// The frame is drawn the same way with a window or headless, so both give the same pixels.
+// (black without cameras; not the rows its renderers paint opaquely from side to side), draws the render
+// layers of negative order, then every camera in depth order with its renderers in sorting order, then the
+// layers of order >= 0; presents the frame to the display when there is one, keeps it for screenshots and
+// writes the screenshots that are due. The frame is drawn the same way with a window or headless, so both
+// give the same pixels.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace engine {
 
 class Camera;
 class IRenderLayer;
+class Renderer;
 
 class RenderModule final : public EngineModule {
  public:
@@ -58,6 +60,10 @@ class RenderModule final : public EngineModule {
   void SetRetainBackdrop(bool retain) { retain_ = retain; }
   // How many renderers the last frame took from the retained picture (0: none).
   size_t RetainedLastFrame() const { return retainedUsed_; }
+  // How many rows of the last frame were cleared: none when it was copied from the retained
+  // picture, nor where the first camera's renderers paint whole rows opaquely (Renderer::OpaqueRows)
+  // and nothing is drawn before them.
+  int ClearedRowsLastFrame() const { return clearedRows_; }
 
  private:
   struct Shot {
@@ -73,6 +79,13 @@ class RenderModule final : public EngineModule {
   // Draws the first camera's renderers over a frame that holds nothing yet (not even the clear),
   // taking what it can from the retained picture.
   void DrawRetained(Canvas& canvas, const Camera& camera, uint32_t clearPixel);
+  // DrawCamera, first clearing the rows of the frame its renderers do not cover with `*clearPixel`
+  // (nothing when it is null); returns how many rows it cleared.
+  int DrawCamera(Canvas& canvas, const Camera& camera, const uint32_t* clearPixel);
+  int ClearUncovered(Image& frame, const std::vector<Renderer*>& list, const Camera& camera,
+                     const Affine2D& view, uint32_t clearPixel);
+  std::vector<uint8_t> rowsCovered_;
+  int clearedRows_ = 0;
   struct Keyed {
     const void* renderer;
     uint64_t key;

@@ -71,6 +71,15 @@ class Renderer : public Component, public IColorTarget {
   // only when one of them changes, so a fingerprint must change whenever the pixels would.
   virtual uint64_t RetainKey() const { return 0; }
 
+  // The frame rows [top, bottom) that Draw, through `view` (world -> frame pixels), paints across
+  // the whole width of a width x height frame with an opaque colour whatever lay there before, so
+  // they need no clear under it; false, the default, when it cannot say or paints no such row.
+  virtual bool OpaqueRows(const Camera& camera, const Affine2D& view, int width, int height, int& top,
+                          int& bottom) const {
+    (void)camera, (void)view, (void)width, (void)height, (void)top, (void)bottom;
+    return false;
+  }
+
   // Local -> world through the object's chain (exact, including non-uniform scales under rotations).
   Affine2D LocalToWorld() const;
   float WorldZ() const;
@@ -102,6 +111,9 @@ class ShapeRenderer : public Renderer {
 
   void Draw(Canvas& canvas, const Camera& camera) override;
   uint64_t RetainKey() const override;
+  // An opaque, unturned box: the rows it fills whole, where it reaches past both sides.
+  bool OpaqueRows(const Camera& camera, const Affine2D& view, int width, int height, int& top,
+                  int& bottom) const override;
   Color GetColor() const override { return fillColor; }
   void SetColor(Color c) override;
   // The shape's outline in local space (closed, no repeated end point).
