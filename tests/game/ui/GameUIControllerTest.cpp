@@ -16,6 +16,7 @@
 #include "game/app/GlobalController.h"
 #include "game/audio/SoundController.h"
 #include "game/economy/AssetController.h"
+#include "game/economy/Shop.h"
 #include "game/persistence/DataController.h"
 #include "game/presentation/CameraController.h"
 #include "game/ui/GameUIController.h"
@@ -329,7 +330,11 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
       {"home",
        {"Home/Settings/Panel/Card", "Home/Title", "Home/Tagline", "Home/PlaySlot", "Home/Coins",
         "Home/SettingsButtonSlot", "Home/ShopSlot", "Home/LevelsSlot"}},
+      {"shop",
+       {"ShopPanel/Card/Title", "ShopPanel/Card/Coins", "ShopPanel/Card/CloseSlot", "ShopPanel/Card/Tabs",
+        "ShopPanel/Card/Pages", "ShopPanel/Card/PacksTitle", "ShopPanel/Card/Packs"}},
   };
+  auto* shop = root->Find("Canvas/ShopPanel")->GetComponent<game::Shop>();
   for (Shape shape : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
     engine::Screen::SetSize(shape.w, shape.h);
@@ -341,9 +346,12 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
                             4.8f * ppu);
     for (const auto& [panel, paths] : panels) {
       SCOPED_TRACE(panel);
-      GlobalController::CurrentStage = std::string(panel) == "home" ? StageScreen::Home : StageScreen::InGame;
+      const std::string name = panel;
+      const bool endPanel = name == "win" || name == "fail";
+      GlobalController::CurrentStage = endPanel ? StageScreen::InGame : StageScreen::Home;
       ui->SwitchStageUI(false);
-      if (std::string(panel) != "home") ui->ShowGameEnd(std::string(panel) == "win");
+      if (endPanel) ui->ShowGameEnd(name == "win");
+      if (name == "shop") shop->Show();
       Frames(1);
       engine::UiSystem::Get().UpdateLayout();
       std::vector<engine::Rect> rects;
@@ -352,7 +360,7 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
         ASSERT_TRUE(rectOf(root->Find(std::string("Canvas/") + path), r)) << path;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.w && r.y + r.h <= shape.h)
             << path << " leaves the screen";
-        if (std::string(panel) != "home") {
+        if (endPanel) {
           EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
         }
         rects.push_back(r);
@@ -360,7 +368,16 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
       for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
           EXPECT_FALSE(overlap(rects[i], rects[j])) << paths[i] << " overlaps " << paths[j];
-      if (std::string(panel) == "home") continue;
+      if (name == "shop") {
+        // The rectangle ad (300 x 250 dp, bottom centre) shows while the shop is open.
+        const float designPixel = shape.w * 1920 < shape.h * 1080 ? shape.w / 1080.0f : shape.h / 1920.0f;
+        engine::Rect card;
+        ASSERT_TRUE(rectOf(root->Find("Canvas/ShopPanel/Card"), card));
+        EXPECT_LE(card.y + card.h, shape.h - 250 * 1.6f * designPixel) << "the shop card reaches the ad";
+        shop->Hide();
+        Seconds(0.2f);
+      }
+      if (!endPanel) continue;
       // Behind the panel one even dim covers the whole screen; the transition frame is gone.
       Seconds(0.5f);
       engine::Rect dim;
