@@ -429,16 +429,14 @@ struct Validation {
   int errors = 0;
 };
 
-int CheckPolygons(const engine::Object& root, const std::string& file) {
-  int bad = 0;
+// Logs each refused polygon; the caller counts the lines it captures.
+void CheckPolygons(const engine::Object& root, const std::string& file) {
   for (auto* poly : root.GetComponentsInChildren<engine::PolygonCollider2D>(true)) {
     auto pieces = engine::geometry::DecomposePolygon(poly->points);
     if (pieces.error == engine::geometry::PolygonError::None) continue;
     engine::LogError(file + ": " + poly->GetObject()->Path() + ": the collider polygon is refused (" +
                      std::string(engine::geometry::ToString(pieces.error)) + ")");
-    ++bad;
   }
-  return bad;
 }
 
 // Transforms must be finite everywhere in the tree (a huge value times a parent's scale is not),
@@ -506,8 +504,9 @@ Validation ValidateFolder(const std::string& folder) {
       engine::Object* root = engine::Assets::BuildTree(t->data, ctx, nullptr, &scratch);
       if (root) {
         ctx.ResolveAll([root](std::string_view p) { return root->Find(p); });
-        errors += CheckPolygons(*root, t->file);
-        CheckTransformsAndSizes(*root, t->file);  // its lines are counted by the capture
+        // Both log their findings as errors, which the capture counts.
+        CheckPolygons(*root, t->file);
+        CheckTransformsAndSizes(*root, t->file);
       }
     }
     engine::log::SetCapture(nullptr);
