@@ -388,6 +388,9 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   app.dataDir = data;
   app.assetsDir = opt.assets;
   app.extra = {"--level", std::to_string(level)};
+  // A kept data folder is a second opening of the game, which brings an app-open ad over the level;
+  // the replay has no finger for its close button, so that one format stays unfilled here.
+  if (keepData) app.extra.insert(app.extra.end(), {"--ads", "app_open.no_fill"});
   app.quitAfter = kBootTimeout + 600.0f;  // a stuck run ends anyway
   engine::AppHooks hooks;
   hooks.setup = [](engine::Engine& e, const engine::AppOptions& o) {
