@@ -206,7 +206,9 @@ TEST_F(Backgrounds, BackdropsClaimExactlyTheRowsTheyCover) {
     for (int y = 0; y < 160; ++y) {
       bool same = true;
       for (int x = 0; x < 90; ++x) same = same && a.Row(y)[x] == b.Row(y)[x];
-      if (y >= c.top && y < c.bottom) EXPECT_TRUE(same) << "row " << y << " shows what was there";
+      if (y >= c.top && y < c.bottom) {
+        EXPECT_TRUE(same) << "row " << y << " shows what was there";
+      }
     }
     Object::Destroy(o);
   }
