@@ -1,4 +1,4 @@
-// The sound loader, at the mixer's rate and at its own.
+// The sound loader.
 #include <cstdint>
 #include <span>
 
@@ -9,7 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::log::SetQuiet(true), true);
   (void)quiet;
   std::span<const uint8_t> bytes(data, size);
-  engine::AudioClip::FromWavBytes(bytes, "fuzz.wav", 48000);
-  engine::AudioClip::FromWavBytes(bytes, "fuzz.wav", 0);
+  engine::AudioClip::FromWavBytes(bytes, "fuzz.wav");
   return 0;
 }

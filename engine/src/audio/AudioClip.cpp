@@ -30,11 +30,12 @@ struct WavFormat {
 };
 
 struct Decoded {
-  std::vector<float> stereo;
+  std::vector<int16_t> pcm;  // interleaved
+  uint16_t channels = 0;
   uint32_t rate = 0;
 };
 
-// Returns the decoded frames, or an error text in `error`.
+// Returns the decoded samples, or an error text in `error`.
 std::optional<Decoded> DecodeWav(std::span<const uint8_t> b, std::string& error) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
@@ -102,73 +103,42 @@ std::optional<Decoded> DecodeWav(std::span<const uint8_t> b, std::string& error)
   const size_t frames = data.size() / frameBytes;
   Decoded out;
   out.rate = fmt->rate;
-  out.stereo.resize(frames * 2);
-  auto sample = [&](size_t index) -> float {
-    const uint8_t* p = data.data() + index * bytesPerSample;
-    if (bytesPerSample == 1) return (static_cast<int>(p[0]) - 128) / 128.0f;
-    return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
-  };
-  for (size_t i = 0; i < frames; ++i) {
-    if (fmt->channels == 1) {
-      out.stereo[2 * i] = out.stereo[2 * i + 1] = sample(i);
-    } else {
-      out.stereo[2 * i] = sample(2 * i);
-      out.stereo[2 * i + 1] = sample(2 * i + 1);
-    }
+  out.channels = fmt->channels;
+  out.pcm.resize(frames * fmt->channels);
+  for (size_t i = 0; i < out.pcm.size(); ++i) {
+    const uint8_t* p = data.data() + i * bytesPerSample;
+    // 8-bit samples are unsigned around 128: widened, (x - 128) / 128 stays exactly the same value.
+    out.pcm[i] = bytesPerSample == 1 ? static_cast<int16_t>((static_cast<int>(p[0]) - 128) * 256)
+                                     : static_cast<int16_t>(ReadU16(p));
   }
   return out;
 }
 
-// Linear resampling of interleaved stereo; keeps the duration (rounded to whole output frames).
-std::vector<float> Resample(const std::vector<float>& in, uint32_t fromRate, int toRate) {
-  const size_t inFrames = in.size() / 2;
-  if (inFrames == 0 || static_cast<int>(fromRate) == toRate) return in;
-  const size_t outFrames =
-      static_cast<size_t>(std::llround(static_cast<double>(inFrames) * toRate / fromRate));
-  std::vector<float> out(outFrames * 2);
-  const double step = static_cast<double>(fromRate) / toRate;
-  for (size_t i = 0; i < outFrames; ++i) {
-    double src = i * step;
-    size_t i0 = static_cast<size_t>(src);
-    if (i0 >= inFrames - 1) {
-      out[2 * i] = in[2 * (inFrames - 1)];
-      out[2 * i + 1] = in[2 * (inFrames - 1) + 1];
-      continue;
-    }
-    float t = static_cast<float>(src - static_cast<double>(i0));
-    out[2 * i] = in[2 * i0] + (in[2 * i0 + 2] - in[2 * i0]) * t;
-    out[2 * i + 1] = in[2 * i0 + 1] + (in[2 * i0 + 3] - in[2 * i0 + 1]) * t;
-  }
-  return out;
-}
-
-AudioClipPtr FromWav(std::span<const uint8_t> bytes, std::string_view errorName, std::string clipName,
-                     int mixerRate) {
+AudioClipPtr FromWav(std::span<const uint8_t> bytes, std::string_view errorName, std::string clipName) {
   std::string error;
   std::optional<Decoded> decoded = DecodeWav(bytes, error);
   if (!decoded) {
     LogError("audio: cannot load " + std::string(errorName) + ": " + error);
     return nullptr;
   }
-  if (mixerRate <= 0) mixerRate = static_cast<int>(decoded->rate);
-  return AudioClip::FromFrames(Resample(decoded->stereo, decoded->rate, mixerRate), mixerRate,
-                               std::move(clipName));
+  return AudioClip::FromPcm16(std::move(decoded->pcm), decoded->channels, static_cast<int>(decoded->rate),
+                              std::move(clipName));
 }
 
 }  // namespace
 
-AudioClipPtr AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string_view name, int mixerRate) {
-  return FromWav(bytes, name, std::string(name), mixerRate);
+AudioClipPtr AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string_view name) {
+  return FromWav(bytes, name, std::string(name));
 }
 
-AudioClipPtr AudioClip::Load(const std::filesystem::path& file, int mixerRate, std::string name) {
+AudioClipPtr AudioClip::Load(const std::filesystem::path& file, std::string name) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadFileBytes(file, bytes, error)) {
     LogError("audio: cannot load " + file.string() + ": " + error);
     return nullptr;
   }
-  return FromWav(bytes, file.string(), name.empty() ? file.string() : std::move(name), mixerRate);
+  return FromWav(bytes, file.string(), name.empty() ? file.string() : std::move(name));
 }
 
 AudioClipPtr AudioClip::FromFrames(std::vector<float> stereo, int sampleRate, std::string name) {
@@ -179,7 +149,25 @@ AudioClipPtr AudioClip::FromFrames(std::vector<float> stereo, int sampleRate, st
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   stereo.resize(stereo.size() & ~size_t{1});
   clip->frames_ = stereo.size() / 2;
-  clip->samples_ = std::move(stereo);
+  clip->float_ = std::move(stereo);
+  clip->channels_ = 2;
+  clip->sampleRate_ = sampleRate;
+  clip->name_ = std::move(name);
+  return clip;
+}
+
+AudioClipPtr AudioClip::FromPcm16(std::vector<int16_t> samples, int channels, int sampleRate,
+                                  std::string name) {
+  if (sampleRate <= 0) {
+    LogError("audio: clip " + name + " has sample rate " + std::to_string(sampleRate) + "; ignored");
+    return nullptr;
+  }
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->channels_ = channels == 1 ? 1 : 2;
+  clip->frames_ = samples.size() / clip->channels_;
+  samples.resize(clip->frames_ * clip->channels_);
+  samples.shrink_to_fit();
+  clip->pcm_ = std::move(samples);
   clip->sampleRate_ = sampleRate;
   clip->name_ = std::move(name);
   return clip;

@@ -100,38 +100,70 @@ void AudioMixer::TakeSnapshot() {
   }
 }
 
+namespace {
+// Adds `frames` output frames of one voice, reading its clip's samples through `frame(i, l, r)`, and returns
+// the cursor after them (clip frames). Positions between samples are interpolated, which also resamples a
+// clip from its own rate to the output's.
+template <class FrameAt>
+double AddVoice(FrameAt frame, size_t n, bool loop, double pos, double step, float g, float dg, float* out,
+                size_t frames) {
+  const double len = static_cast<double>(n);
+  for (size_t i = 0; i < frames; ++i) {
+    if (pos >= len) {
+      if (!loop) return len;
+      pos = std::fmod(pos, len);
+    }
+    const size_t i0 = static_cast<size_t>(pos);
+    const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
+    const float t = static_cast<float>(pos - static_cast<double>(i0));
+    float l0, r0, l1, r1;
+    frame(i0, l0, r0);
+    frame(i1, l1, r1);
+    out[2 * i] += (l0 + (l1 - l0) * t) * g;
+    out[2 * i + 1] += (r0 + (r1 - r0) * t) * g;
+    pos += step;
+    g += dg;
+  }
+  return pos;
+}
+}  // namespace
+
 void AudioMixer::MixVoiceInto(MixVoice& v, float* out, size_t frames) const {
-  const size_t n = v.clip->Frames();
+  const AudioClip& clip = *v.clip;
+  const size_t n = clip.Frames();
   if (n == 0 || v.step <= 0.0) return;
   const double len = static_cast<double>(n);
-  const float* s = v.clip->Samples().data();
   double pos = v.cursor;
   if (v.gain == 0.0f && v.lastGain == 0.0f) {  // silent: only move the cursor
     pos += v.step * static_cast<double>(frames);
     v.cursor = v.loop ? std::fmod(pos, len) : std::min(pos, len);
     return;
   }
-  float g = v.lastGain;
+  const float g = v.lastGain;
   const float dg = (v.gain - v.lastGain) / static_cast<float>(frames);
-  for (size_t i = 0; i < frames; ++i) {
-    if (pos >= len) {
-      if (!v.loop) {
-        pos = len;
-        break;
-      }
-      pos = std::fmod(pos, len);
+  constexpr float kScale = 1.0f / 32768.0f;
+  if (!clip.Pcm16().empty()) {
+    const int16_t* s = clip.Pcm16().data();
+    if (clip.Channels() == 1) {
+      v.cursor = AddVoice([s](size_t i, float& l, float& r) { l = r = s[i] * kScale; }, n, v.loop, pos,
+                          v.step, g, dg, out, frames);
+    } else {
+      v.cursor = AddVoice(
+          [s](size_t i, float& l, float& r) {
+            l = s[2 * i] * kScale;
+            r = s[2 * i + 1] * kScale;
+          },
+          n, v.loop, pos, v.step, g, dg, out, frames);
     }
-    const size_t i0 = static_cast<size_t>(pos);
-    const size_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
-    const float t = static_cast<float>(pos - static_cast<double>(i0));
-    const float l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
-    const float r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
-    out[2 * i] += l * g;
-    out[2 * i + 1] += r * g;
-    pos += v.step;
-    g += dg;
+  } else {
+    const float* s = clip.Float().data();
+    v.cursor = AddVoice(
+        [s](size_t i, float& l, float& r) {
+          l = s[2 * i];
+          r = s[2 * i + 1];
+        },
+        n, v.loop, pos, v.step, g, dg, out, frames);
   }
-  v.cursor = pos;
   v.lastGain = v.gain;
 }
 

@@ -41,7 +41,7 @@ AudioClipPtr AudioModule::LoadClip(std::string_view assetPath) {
   std::filesystem::path file = Assets::Resolve(assetPath);  // empty (logged) when refused
   if (!file.empty() && !file.has_extension()) file += ".wav";
   AudioClipPtr clip =
-      file.empty() ? nullptr : AudioClip::Load(file, mixer_.SampleRate(), std::string(assetPath));
+      file.empty() ? nullptr : AudioClip::Load(file, std::string(assetPath));
   clips_.emplace(std::string(assetPath), clip);
   return clip;
 }

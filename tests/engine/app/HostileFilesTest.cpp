@@ -66,7 +66,7 @@ TEST(HostileFiles, EveryLoaderLogsOneErrorForAFolderOrAFifo) {
   };
   const Loader loaders[] = {
       {"font", [](const fs::path& p) { return Font::Load(p)->Loaded(); }},
-      {"sound", [](const fs::path& p) { return AudioClip::Load(p, 48000) != nullptr; }},
+      {"sound", [](const fs::path& p) { return AudioClip::Load(p) != nullptr; }},
       {"skeleton", [](const fs::path& p) { return LoadSkeletonData(p) != nullptr; }},
       {"picture", [](const fs::path& p) { return !Image::LoadPng(p).Empty(); }},
       {"json",

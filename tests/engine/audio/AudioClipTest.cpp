@@ -26,7 +26,7 @@ struct DecodeCase {
   std::vector<float> stereo;  // expected L,R pairs
 };
 
-TEST(AudioClipWav, DecodesPcmLayoutsToStereoFloat) {
+TEST(AudioClipWav, KeepsPcmLayoutsAsSixteenBitSamplesOfTheirOwnChannels) {
   const DecodeCase cases[] = {
       {"8-bit mono", 1, 8, {0, 128, 192, 255}, {-1, -1, 0, 0, 0.5f, 0.5f, 127 / 128.0f, 127 / 128.0f}},
       {"8-bit stereo", 2, 8, {0, 255, 128, 64}, {-1, 127 / 128.0f, 0, -0.5f}},
@@ -38,15 +38,21 @@ TEST(AudioClipWav, DecodesPcmLayoutsToStereoFloat) {
     Wav wav;
     wav.channels = c.channels;
     wav.bits = c.bits;
+    wav.rate = 22050;
     wav.samples = c.raw;
     LogCapture log;
-    AudioClipPtr clip = AudioClip::FromWavBytes(wav.Bytes(), c.name, 48000);
+    AudioClipPtr clip = AudioClip::FromWavBytes(wav.Bytes(), c.name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(log.Errors(), 0);
     ASSERT_EQ(clip->Frames(), c.stereo.size() / 2);
-    EXPECT_EQ(clip->SampleRate(), 48000);
-    for (size_t i = 0; i < c.stereo.size(); ++i)
-      EXPECT_FLOAT_EQ(clip->Samples()[i], c.stereo[i]) << "sample " << i;
+    EXPECT_EQ(clip->SampleRate(), 22050) << "kept at the file's own rate";
+    EXPECT_EQ(clip->Channels(), c.channels);
+    EXPECT_EQ(clip->SampleBytes(), c.raw.size() * sizeof(int16_t));
+    EXPECT_TRUE(clip->Float().empty());
+    for (size_t i = 0; i < clip->Frames(); ++i) {
+      EXPECT_FLOAT_EQ(clip->Left(i), c.stereo[2 * i]) << "frame " << i;
+      EXPECT_FLOAT_EQ(clip->Right(i), c.stereo[2 * i + 1]) << "frame " << i;
+    }
   }
 }
 
@@ -54,31 +60,21 @@ TEST(AudioClipWav, SkipsUnknownOddSizedChunks) {
   Wav wav;
   wav.samples = {1000, 2000};
   wav.extraChunkBeforeFmt = {'I', 'N', 'F', 'O', 'x'};  // 5 bytes: followed by a pad byte
-  AudioClipPtr clip = AudioClip::FromWavBytes(wav.Bytes(), "list.wav", 48000);
+  AudioClipPtr clip = AudioClip::FromWavBytes(wav.Bytes(), "list.wav");
   ASSERT_NE(clip, nullptr);
   ASSERT_EQ(clip->Frames(), 2u);
-  EXPECT_FLOAT_EQ(clip->Samples()[2], 2000 / 32768.0f);
+  EXPECT_FLOAT_EQ(clip->Left(1), 2000 / 32768.0f);
 }
 
-TEST(AudioClipWav, ResamplesToMixerRateKeepingLength) {
+TEST(AudioClipWav, KeepsItsLengthAtItsOwnRate) {
   Wav wav;
   wav.rate = 24000;
   for (int i = 0; i < 2400; ++i) wav.samples.push_back(i * 10);  // 0.1 s ramp
-  AudioClipPtr clip = AudioClip::FromWavBytes(wav.Bytes(), "ramp.wav", 48000);
+  AudioClipPtr clip = AudioClip::FromWavBytes(wav.Bytes(), "ramp.wav");
   ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->SampleRate(), 48000);
-  EXPECT_EQ(clip->Frames(), 4800u);
+  EXPECT_EQ(clip->SampleRate(), 24000);
+  EXPECT_EQ(clip->Frames(), 2400u);
   EXPECT_NEAR(clip->Length(), 0.1f, 1e-6f);
-  // Output frame 2k sits on input frame k, 2k+1 halfway to k+1.
-  EXPECT_FLOAT_EQ(clip->Samples()[2 * 200], 100 * 10 / 32768.0f);
-  EXPECT_FLOAT_EQ(clip->Samples()[2 * 201], 100.5f * 10 / 32768.0f);
-  EXPECT_FLOAT_EQ(clip->Samples()[2 * 201 + 1], clip->Samples()[2 * 201]);
-
-  wav.rate = 44100;
-  wav.samples.assign(44100, 0);
-  clip = AudioClip::FromWavBytes(wav.Bytes(), "second.wav", 48000);
-  ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->Frames(), 48000u);
 }
 
 TEST(AudioClipWav, BrokenFilesGiveNullAndOneErrorNamingTheFile) {
@@ -152,7 +148,7 @@ TEST(AudioClipWav, BrokenFilesGiveNullAndOneErrorNamingTheFile) {
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log;
-    EXPECT_EQ(AudioClip::FromWavBytes(c.bytes(), "sfx/broken.wav", 48000), nullptr);
+    EXPECT_EQ(AudioClip::FromWavBytes(c.bytes(), "sfx/broken.wav"), nullptr);
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains("sfx/broken.wav")) << log.Text();
     EXPECT_TRUE(log.Contains(c.reason)) << log.Text();
@@ -169,12 +165,12 @@ TEST(AudioClipWav, LoadsFromDiskAndReportsMissingFiles) {
   std::ofstream(dir / "tick.wav", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
-  AudioClipPtr clip = AudioClip::Load(dir / "tick.wav", 48000);
+  AudioClipPtr clip = AudioClip::Load(dir / "tick.wav");
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->Length(), 0.1f, 1e-6f);
 
   LogCapture log;
-  EXPECT_EQ(AudioClip::Load(dir / "missing.wav", 48000), nullptr);
+  EXPECT_EQ(AudioClip::Load(dir / "missing.wav"), nullptr);
   EXPECT_EQ(log.Errors(), 1);
   EXPECT_TRUE(log.Contains("missing.wav"));
   std::filesystem::remove_all(dir);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "WavBuilder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 
@@ -29,7 +30,8 @@ AudioClipPtr Ramp(size_t frames = kRate) {
 }
 
 std::vector<float> MixFrames(AudioMixer& m, size_t frames) {
-  std::vector<float> out(2 * frames, 123.0f);  // Mix must overwrite, not add to, the buffer
+  std::vector<float> out(2 * frames,
+                         123.0f);  // Mix must overwrite, not add to, the buffer
   m.Mix(out.data(), frames);
   return out;
 }
@@ -153,6 +155,89 @@ TEST(AudioMixer, VolumeChangesRampInsteadOfClicking) {
   ExpectLeft(MixFrames(mixer, 4), {0.5f, 0.375f, 0.25f, 0.125f});
   auto silent = MixFrames(mixer, 4);
   for (float v : silent) EXPECT_EQ(v, 0.0f);
+}
+
+// Sound files stay in their own compact form (16-bit, one channel, their own rate) and are resampled while
+// they mix. Against the same file held as float stereo resampled to the output rate when it loads (as clips
+// used to be): at pitch 1 the mix is the same to within one 16-bit step; at other pitches, where that copy
+// was interpolated twice, it is at least as close to the sound the file holds.
+TEST(AudioMixer, CompactClipsMixLikeTheirFloatStereoCopiesAtTheOutputRate) {
+  constexpr int kFileRate = 22050;
+  constexpr double kSeconds = 0.5;  // a whole number of periods of both tones: loops seamlessly
+  auto tone = [](double t) {
+    return 0.45 * std::sin(2 * M_PI * 440 * t) + 0.25 * std::sin(2 * M_PI * 3000 * t);
+  };
+  audiotest::Wav wav;
+  wav.rate = kFileRate;
+  for (int i = 0; i < kFileRate * kSeconds; ++i)
+    wav.samples.push_back(static_cast<int>(std::lround(tone(static_cast<double>(i) / kFileRate) * 32767)));
+  AudioClipPtr compact = AudioClip::FromWavBytes(wav.Bytes(), "tones.wav");
+  ASSERT_NE(compact, nullptr);
+  EXPECT_EQ(compact->Channels(), 1);
+  EXPECT_EQ(compact->SampleRate(), kFileRate);
+  EXPECT_EQ(compact->SampleBytes(), wav.samples.size() * sizeof(int16_t));
+
+  // The old form: both channels as float, resampled linearly to the output rate once.
+  const size_t inFrames = wav.samples.size();
+  const size_t outFrames =
+      static_cast<size_t>(std::llround(static_cast<double>(inFrames) * kRate / kFileRate));
+  std::vector<float> stereo(2 * outFrames);
+  const double ratio = static_cast<double>(kFileRate) / kRate;
+  for (size_t i = 0; i < outFrames; ++i) {
+    const double src = i * ratio;
+    const size_t i0 = std::min(static_cast<size_t>(src), inFrames - 1);
+    const size_t i1 = std::min(i0 + 1, inFrames - 1);
+    const float t = static_cast<float>(src - static_cast<double>(i0));
+    const float a = wav.samples[i0] / 32768.0f, b = wav.samples[i1] / 32768.0f;
+    stereo[2 * i] = stereo[2 * i + 1] = a + (b - a) * t;
+  }
+  AudioClipPtr wide = AudioClip::FromFrames(std::move(stereo), kRate, "tones (float)");
+  EXPECT_GT(wide->SampleBytes(), 8 * compact->SampleBytes());
+
+  struct Case {
+    const char* name;
+    float pitch, start;
+    bool loop;
+  };
+  const Case cases[] = {
+      {"from the start", 1, 0, false},
+      {"from a later moment", 1, 0.123f, false},
+      {"slower", 0.8f, 0, false},
+      {"faster, looping past the end", 1.3f, 0.3f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioMixer a(kRate), b(kRate);
+    for (auto [mixer, clip] : {std::pair{&a, compact}, std::pair{&b, wide}}) {
+      AudioSourceState* s = mixer->CreateSource();
+      s->SetClip(clip);
+      s->SetPitch(c.pitch);
+      s->SetLoop(c.loop);
+      s->Play();
+      s->SetTime(c.start);
+      mixer->Update(0);
+    }
+    float apart = 0, loudest = 0;
+    double errCompact = 0, errWide = 0;
+    size_t frame = 0;
+    for (int block = 0; block < 16; ++block) {
+      const std::vector<float> x = MixFrames(a, 512), y = MixFrames(b, 512);
+      for (size_t i = 0; i < x.size(); i += 2, ++frame) {
+        apart = std::max(apart, std::fabs(x[i] - y[i]));
+        loudest = std::max(loudest, std::fabs(y[i]));
+        const double t = std::fmod(c.start + static_cast<double>(frame) * c.pitch / kRate, kSeconds);
+        errCompact += std::pow(x[i] - tone(t), 2);
+        errWide += std::pow(y[i] - tone(t), 2);
+      }
+      a.Update(512.0 / kRate);
+      b.Update(512.0 / kRate);
+    }
+    EXPECT_GT(loudest, 0.5f) << "the sound was heard";
+    if (c.pitch == 1) {
+      EXPECT_LE(apart, 1.0f / 32768);
+    }
+    EXPECT_LE(errCompact, errWide * 1.001) << "squared error against the tones";
+  }
 }
 
 TEST(AudioMixer, SoftClipKeepsLoudMixesInRange) {

@@ -401,7 +401,7 @@ TEST(GameMix, TheLoudestMomentNeverReachesFullScale) {
   auto load = [&](const char* name) {
     std::ifstream f(std::string(SKYHOOK_SOURCE_ASSETS) + "/Sounds/" + name, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return engine::AudioClip::FromWavBytes(bytes, name, mixer.SampleRate());
+    return engine::AudioClip::FromWavBytes(bytes, name);
   };
   for (const char* name :
        {"Win.wav", "Firework.wav", "Lose.wav", "Explosion.wav", "Wrong.wav", "Music1.wav"}) {

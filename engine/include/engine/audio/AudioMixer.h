@@ -32,7 +32,7 @@ class AudioMixer {
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  // Output rate in Hz; load clips at this rate.
+  // Output rate in Hz; clips of any rate are resampled to it while they mix.
   int SampleRate() const { return sampleRate_; }
 
   // A new source owned by the mixer, valid until DestroySource or the mixer's destruction.
