@@ -844,10 +844,94 @@ def level_32():
                    spikes("CliffSpikes", 3.4, -1.9, 7.4, rotation=90), spikes("CliffTop", 4.5, 1.8, 2.2)],
           decor=dress(ground, [-4.8, -1.2, 0.6, 2.6], 59) + dress(roof, [-4.9, -2.0, 0.3], 60))
 
+CRUSH33 = 0.7
+LASER33 = 0.6
+WAIT33 = 0
+
+
+def level_33():
+    # Below and behind the start, under its own shelf: over a bomb on the shelf's end, down a gap that
+    # a crusher is closing, and back under the spiked shelf past a laser that blinks across the way.
+    shelf = [(-WORLD_EDGE, 1.0), (1.2, 1.0)]
+    ground = [(-5.5, -5.4), (5.5, -5.4)]
+    wall = [(4.4, -5.5), (4.4, 4.2), (5.6, 4.2), (5.6, -5.5)]
+    gx = -3.6
+    level(33, player=(-0.4, 1.0), goal=(gx, -5.4),
+          solution=[(0.4, 4.6)] + [(0.0, 4.8), (0.4, 4.6)] * WAIT33 + [(1.6, 4.8), (2.8, 3.8), (2.8, 0.0),
+                                                                       (2.2, -1.6), (0.2, -1.8), (gx, -1.8),
+                                                                       (gx, -2.6)],
+          terrain=[block("Shelf", shelf, under=[(-WORLD_EDGE, 0.0), (1.2, 0.0)]), block("Ground", ground),
+                   rock_wall("Wall", wall)],
+          hazards=[place("Bomb", "Bomb", 0.8, 1.4), place("Bomb", "BombLow", 3.6, -5.0),
+                   place("Crusher", "Crusher", 2.8, 6.6, overrides={"Stop": {"position": [0, -8.2]},
+                                                                    "Block": comp("Movement", speed=CRUSH33)}),
+                   laser("Laser", -1.8, -2.7, 5.0, rotation=90, on=1.0, off=1.2, delay=LASER33),
+                   spikes("ShelfTop", -2.0, 1.0, 2.2), spikes("ShelfSpikes", -2.4, 0.0, 6.4, rotation=180),
+                   spikes("WallSpikes", 4.4, -0.6, 9.6, rotation=90, height=0.7)],
+          decor=dress(ground, [-4.8, -0.6, 1.2, 2.4], 61) + dress(shelf, [-4.9, -3.6, 0.3], 62))
+
+BIRD34 = 0.45
+WAIT34 = 2
+POKE34 = 3
+
+
+def level_34():
+    # Round a spiked tower to an island over the sea: up past a bird that patrols across the way,
+    # then under the sight of a cannon on a perch, which fires across the top as soon as the
+    # character comes into view: show yourself low, let the shot pass overhead, then go over and
+    # down through an umbrella that bounces the character off once.
+    ground = [(-5.5, -5.0), (-0.9, -5.0)]
+    tower = [(-0.9, WORLD_BOTTOM), (-0.9, 2.4), (0.9, 2.4), (0.9, WORLD_BOTTOM)]
+    island = [(2.0, -3.2), (2.4, -3.0), (4.8, -3.0), (5.2, -3.3)]
+    perch = [(3.5, 3.0), (5.6, 3.0), (5.6, 3.6), (3.5, 3.6)]
+    gx = 3.0
+    level(34, player=(-3.6, -5.0), goal=(gx, -3.0),
+          solution=[(-3.0, 0.6)] + [(-3.4, 0.8), (-3.0, 0.6)] * WAIT34 + [(-2.6, 3.4)] +
+                   [(-3.0, 3.5), (-2.6, 3.4)] * POKE34 + [(-2.0, 5.2), (-0.6, 5.8), (1.4, 5.6), (gx, 4.4), (gx, 0.6)],
+          terrain=[block("Ground", ground), rock_wall("Tower", tower), block("Island", island, bottom=-6.8),
+                   rock_wall("Perch", perch)],
+          hazards=[sea(),
+                   place("Bird", "Bird", 0, 0, overrides={"A": {"position": [-4.4, 0.2]}, "B": {"position": [-1.7, 0.2]},
+                                                           "Bird": dict(comp("Bird", speed=BIRD34),
+                                                                        position=[-4.4, 0.2])}),
+                   cannon("Cannon", 4.1, 3.6, (1.4, 0.0), facing=-1, range_size=(7.1, 4.6), range_offset=(3.75, 0.7)),
+                   place("Umbrella", "Umbrella", gx, -0.2),
+                   spikes("TowerTop", 0.0, 2.4, 1.8), spikes("TowerFace", -0.9, -1.3, 7.4, rotation=90, height=0.7),
+                   spikes("SeaSpikes", 1.2, -6.4, 1.4)],
+          decor=dress(ground, [-4.8, -2.4, -1.4], 63) + dress(island, [2.6, 4.7], 64))
+
+WAIT35 = 1
+LASER35 = 0.4
+MACE35 = 90
+
+
+def level_35():
+    # Below the start, down a staircase of two ledges, carried by the green bird: past a creature on
+    # the lower ledge, along the narrow way between the ledges where a laser blinks across, and down
+    # through the circle of a mace to the goal, where a second creature waits.
+    top = [(0.6, 3.4), (5.5, 3.4)]
+    mid = [(-WORLD_EDGE, -0.6), (1.6, -0.6)]
+    ground = [(-5.5, -5.2), (5.5, -5.2)]
+    gx = 2.6
+    level(35, player=(3.9, 3.4), goal=(gx, -5.2), anchor="Shared/AnchorGreen",
+          solution=[(3.3, 6.6)] + [(3.9, 6.8), (3.3, 6.6)] * WAIT35 + [(1.6, 6.6), (0.4, 6.0), (-0.3, 4.4), (-0.3, 2.0),
+                                                                       (0.6, 1.8), (2.8, 1.8), (gx, -1.0)],
+          terrain=[block("Top", top, under=[(0.6, 2.6), (5.5, 2.6)]), block("Mid", mid, under=[(-WORLD_EDGE, -1.4), (1.6, -1.4)]),
+                   block("Ground", ground)],
+          hazards=[place("Tarvo", "Tarvo", -1.8, -0.6, scale=(-1, 1)),
+                   place("Zorbik", "Zorbik", 4.1, -5.2, scale=(-1, 1)),
+                   laser("Laser", 1.2, 1.0, 2.6, rotation=90, on=0.9, off=1.1, delay=LASER35),
+                   place("Mace", "Mace", 3.0, -2.2, rotation=MACE35,
+                         overrides={"": comp("RotateAroundPoint", rotationSpeed=-110), "Ball": {"position": [1.4, 0]},
+                                    "Track": {"scale": [0.7, 0.7]}}),
+                   spikes("LedgeSpikes", 2.2, 3.4, 2.0), spikes("TopSpikes", 3.0, 2.6, 4.8, rotation=180)],
+          decor=dress(ground, [-4.8, -2.6, -0.6, 1.0], 65) + dress(top, [4.9, 0.9], 66) + dress(mid, [-4.8, -3.4, 0.8], 67))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
           level_26, level_27, level_28, level_29, level_30, level_31,
-          level_32]
+          level_32, level_33, level_34, level_35]
 
 if __name__ == "__main__":
     for make in LEVELS:
