@@ -928,10 +928,43 @@ def level_35():
           decor=dress(ground, [-4.8, -2.6, -0.6, 1.0], 65) + dress(top, [4.9, 0.9], 66) + dress(mid, [-4.8, -3.4, 0.8], 67))
 
 
+WAIT36 = 4.25
+CLIMB36 = 1.0
+AXE36 = (-1.5, -60, 72, 1.2)
+
+
+def level_36():
+    # Behind and above the start, under a spiked slab and up: along the floor of a low passage that
+    # an ice catapult freezes one second in three, up over a lava pit through the swing of an axe,
+    # and down past a bomb on the goal's ledge.
+    ground = [(-1.6, -5.0), (5.5, -5.0)]
+    ledge = [(-WORLD_EDGE, 2.6), (-2.2, 2.6)]
+    slab = [(-1.0, -1.2), (2.2, -1.2), (2.2, -1.8), (-1.0, -1.8)]
+    roof = [(-WORLD_EDGE, 6.4), (0.2, 6.4), (0.2, 7.2), (-WORLD_EDGE, 7.2)]
+    gx = -3.8
+    px, rot, spd, cor = AXE36
+    level(36, player=(3.6, -5.0), goal=(gx, 2.6),
+          solution=[(3.7, -2.5 + WAIT36), (3.5, -2.6)] * (WAIT36 > 0) + [(2.8, -2.6), (1.2, -2.6), (-0.6, -2.6), (-1.6, -2.2),
+                                                                         (-1.6, 1.0)] +
+                   [(-1.6 - CLIMB36, 1.0), (-1.6, 1.0)] * (CLIMB36 > 0) + [(-1.4, 4.8), (-2.6, 5.6),
+                                                                         (gx, 5.4), (gx, 4.4)],
+          terrain=[block("Ground", ground), block("PitFloor", [(-5.5, -6.4), (-1.6, -6.4)]),
+                   block("Ledge", ledge, under=[(-WORLD_EDGE, 1.8), (-2.2, 1.8)]), rock_wall("Slab", slab),
+                   rock_wall("Roof", roof)],
+          hazards=[place("IceCatapult", "IceCatapult", 3.0, -5.0, scale=(-1, 1), overrides={"Ice": {"position": [2.6, 0]}}),
+                   place("Lava", "Lava", -3.6, -5.8, scale=(4.2, 1.2)),
+                   place("Axe", "Axe", px, 6.4, rotation=rot,
+                         overrides={"": comp("RotatePingpong", corner=cor, rotationSpeed=spd)}),
+                   place("Bomb", "Bomb", -2.95, 3.0),
+                   spikes("SlabTop", 0.6, -1.2, 3.2), spikes("SlabUnder", 0.6, -1.8, 3.2, rotation=180),
+                   spikes("RoofSpikes", -2.6, 6.4, 5.6, rotation=180)],
+          decor=dress(ground, [4.9, 2.2, -0.8], 68) + dress(ledge, [-5.0, -4.6], 69))
+
+
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
           level_12, level_13, level_14, level_15, level_16, level_17, level_18, level_19, level_20, level_21, level_22, level_23, level_24, level_25,
           level_26, level_27, level_28, level_29, level_30, level_31,
-          level_32, level_33, level_34, level_35]
+          level_32, level_33, level_34, level_35, level_36]
 
 if __name__ == "__main__":
     for make in LEVELS:
