@@ -596,24 +596,51 @@ def level_22():
 GATE23 = 0.4
 
 
+def crate(x, y):
+    """A wooden crate standing on the ground at x, y (art only), and its wreck, hidden: the planks
+    lying where the crate stood and a few splinters."""
+    wood, dark = "#c8956d", "#8b5e3c"
+    s = 0.46
+    whole = obj("Crate", (x, y + s / 2), [shape("RoundedBox", wood, 7, size=[s, s], radius=0.03, outlineColor=dark,
+                                                outlineWidth=0.035)], [
+        obj("Slat", (0, 0), [poly([(-s / 2 + 0.05, -s / 2 + 0.09), (s / 2 - 0.09, s / 2 - 0.05),
+                                   (s / 2 - 0.05, s / 2 - 0.09), (-s / 2 + 0.09, -s / 2 + 0.05)], dark, 8)]),
+    ])
+    planks = []
+    for i, (dx, dy, w, rot) in enumerate([(-0.2, 0.04, 0.36, 4), (0.07, 0.05, 0.3, -8), (-0.06, 0.12, 0.26, 21),
+                                           (0.14, 0.03, 0.16, -3)]):
+        planks.append(obj("Plank%d" % i, (x + dx, y + dy), [
+            shape("RoundedBox", wood, 7, size=[w, 0.07], radius=0.02, outlineColor=dark, outlineWidth=0.025)],
+            rotation=rot))
+    for i, (dx, dy, rot) in enumerate([(-0.42, 0.03, 30), (0.2, 0.04, -40), (0.0, 0.24, 70)]):
+        planks.append(obj("Splinter%d" % i, (x + dx, y + dy), [
+            poly([(-0.05, -0.012), (0.05, 0), (-0.05, 0.012)], dark, 8)], rotation=rot))
+    return whole, obj("CrateWreck", (0, 0), [], planks, active=False)
+
+
 def level_23():
     # Two creatures guard the way to a cup whose lid swings shut; the green bird carries the character.
+    # The near creature opens the level by smashing the crate beside it (art only: the level plays
+    # the same whether or not the level was begun in a way that lets it).
     left = [(-5.5, -1.0), (-0.6, -1.0)]
     floor = [(1.4, -3.6), (4.6, -3.6)]
     wall_l = [(1.4, -6.8), (1.4, 0.4), (2.0, 0.4), (2.0, -6.8)]
     wall_r = [(4.0, -6.8), (4.0, 0.4), (4.6, 0.4), (4.6, -6.8)]
     gx = 3.0
+    box, wreck = crate(-0.84, -1.0)
     level(23, player=(-4.0, -1.0), goal=(gx, -3.6), anchor="Shared/AnchorGreen",
           solution=[(-3.0, 2.8), (-1.6, 4.6), (0.6, 5.0), (2.2, 4.4), (gx, 3.4), (gx, -1.4)],
           terrain=[block("Left", left), block("Floor", floor, bottom=-6.8), rock_wall("WallL", wall_l),
                    rock_wall("WallR", wall_r)],
           hazards=[sea(),
-                   place("Tarvo", "Tarvo", -1.8, -1.0),
+                   place("Tarvo", "Tarvo", -1.8, -1.0,
+                         overrides={"": comp("TarvoTrap", isHasAction=True, lsDisable=[{"ref": "Decor/Crate"}],
+                                             lsEnable=[{"ref": "Decor/CrateWreck"}])}),
                    place("Zorbik", "Zorbik", 4.4, 0.4, scale=(-1, 1)),
                    place("Gate", "Gate", 0, 0, overrides={"Plank": dict(comp("Balance", force=GATE23), position=[2.0, 0.55],
                                                                        rotation=80)}),
                    spikes("SeaSpikes", 0.4, -6.4, 1.6)],
-          decor=dress(left, [-5.0, -3.0], 44))
+          decor=dress(left, [-5.0, -3.0], 44) + [box, wreck])
 
 
 WAIT24 = 0

@@ -34,6 +34,15 @@
 // closeness being e^(−d / 3) for the nearest any body of the character came to the goal (1 for a
 // win); from Level_4 on a random win fails the check. Each level's line also lists the hazard kinds
 // it uses; the contact sheets carry the difficulty under each level.
+//
+// A level whose creature opens with an attack of its own (a TarvoTrap with isHasAction) is also
+// begun from the home screen, as a player begins it: the saved progress stands at that level and
+// the finger taps Play. That attack only comes when the level is begun that way (or replayed), so
+// this run checks that it plays and changes the scene 0.8 s after Play (the figure attacking
+// then, its lsDisable objects going off and its lsEnable objects on just at that moment), and that
+// the solution still wins. (Its step and hash are not golden: the level has stood behind the home
+// screen for a while, so bodies that move from the level's creation, such as a balancing gate,
+// are met in another pose.)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,9 +82,11 @@
 #include "engine/render/Input.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameMain.h"
 #include "game/app/GameStatics.h"
+#include "game/app/GlobalController.h"
 #include "game/app/LevelController.h"
 #include "game/app/StageController.h"
 #include "game/gameplay/DrawPhysicsLine.h"
@@ -83,9 +94,12 @@
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/LevelLookup.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/hazards/TarvoTrap.h"
 #include "game/levels/LevelReplay.h"
 #include "game/levels/LevelSolution.h"
+#include "game/persistence/DataController.h"
 #include "game/persistence/GameData.h"
+#include "game/ui/GameUIController.h"
 #include "sdk/Services.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +117,7 @@ constexpr float kEndShotDelay = 1.2f;     // game seconds after the outcome
 constexpr int kFirstStraightLevel = 4;
 constexpr float kProbeTimeout = 10.0f;  // game seconds after the release of a random stroke
 constexpr float kProbeWalkRadius = 3.0f;
+constexpr const char* kSavedProgressKey = "com.pelk.game.gamedata";  // the data controller's dataName
 
 struct Options {
   fs::path assets;
@@ -126,7 +141,7 @@ struct Options {
   int probe = 0;  // random strokes per level
 };
 
-enum class Stroke { Solution, Straight, Probe };
+enum class Stroke { Solution, Straight, Probe, FromHome };
 
 // The random stroke of probe attempt `attempt` on `level`, as offsets from the start point.
 std::vector<Vec2> ProbeStroke(int level, int attempt) {
@@ -194,6 +209,7 @@ class ReplayProbe : public engine::Component {
 
   void OnUpdate() override {
     const float now = engine::Time::time();
+    WatchOpening(now);
     switch (phase_) {
       case Phase::Boot:
         return Boot(now);
@@ -228,7 +244,12 @@ class ReplayProbe : public engine::Component {
       render->ScheduleScreenshot(engine::Time::time(),
                                  renderDir / ("Level_" + std::to_string(level) + suffix + ".png"));
   }
-  void End(const std::string& outcome, float now, const std::string& note = {}) {
+  void End(std::string outcome, float now, std::string note = {}) {
+    if (stroke == Stroke::FromHome && (outcome == "win" || outcome == "lose"))
+      if (std::string fault = OpeningFault(); !fault.empty()) {
+        note = fault + " (the level " + outcome + "s)";
+        outcome = "error";
+      }
     result.outcome = outcome;
     result.closest = outcome == "win" ? 0.0f : closest_;
     result.note = note;
@@ -251,11 +272,98 @@ class ReplayProbe : public engine::Component {
                                  renderDir / ("Level_" + std::to_string(level) +
                                               (stroke == Stroke::Straight ? "_straight"
                                                : stroke == Stroke::Probe  ? "_probe" + std::to_string(attempt)
-                                                                          : "") +
+                                               : stroke == Stroke::FromHome ? "_home"
+                                                                            : "") +
                                               "_end.png"));
   }
 
+  // The home screen, for a level begun from it: once the Play button is up, the finger taps it,
+  // again every half second while the screen's cover still catches the finger.
+  void Home(float now) {
+    auto* stage = game::StageController::Instance.Get();
+    if (stage && stage->IsStart) {
+      homeDone_ = true;
+      return;
+    }
+    if (now > kBootTimeout) return End("error", now, "Play on the home screen never began the level");
+    auto* ui = game::GameUIController::Instance.Get();
+    engine::Object* play = ui ? ui->GetObject()->Find("Canvas/Home/PlaySlot/Play") : nullptr;
+    if (!stage || !play || !play->ActiveInHierarchy() ||
+        game::GlobalController::CurrentStage != game::StageScreen::Home)
+      return;
+    auto* rect = play->GetComponent<engine::RectTransform>();
+    Vec2 corners[4];
+    if (!rect || !rect->GetPixelCorners(corners)) return;
+    const Vec2 centre{(corners[0].x + corners[2].x) / 2,
+                      engine::Screen::height() - (corners[0].y + corners[2].y) / 2};
+    if (tapDown_) {
+      Feed(engine::InputEventType::PointerUp, centre);
+      tapDown_ = false;
+    } else if (now >= nextTap_) {
+      Feed(engine::InputEventType::PointerDown, centre);
+      tapDown_ = true;
+      nextTap_ = now + 0.5f;
+    }
+  }
+
+  // The creatures that open the level with an attack of their own.
+  static std::vector<game::TarvoTrap*> Openers() {
+    std::vector<game::TarvoTrap*> out;
+    for (game::TarvoTrap* t : engine::FindObjectsOfType<game::TarvoTrap>())
+      if (t->isHasAction) out.push_back(t);
+    return out;
+  }
+  // Follows each opening attack: the creature starts it `kOpeningDelay` after the start condition
+  // and changes the scene `kSceneDelay` later, while its figure still attacks. Checked a few
+  // frames before and after that moment.
+  void WatchOpening(float now) {
+    if (stroke != Stroke::FromHome) return;
+    constexpr float kMargin = 0.05f;
+    const float sceneAfter = game::TarvoTrap::kOpeningDelay + game::TarvoTrap::kSceneDelay;
+    char after[32];
+    std::snprintf(after, sizeof after, "%.1f s after the start", sceneAfter);
+    for (game::TarvoTrap* t : Openers()) {
+      Opening& o = openings_[t->GetObject()->Path()];
+      if (!t->isStart) continue;
+      if (o.startAt < 0) o.startAt = now;
+      auto changed = [t] {
+        for (const auto& x : t->lsDisable)
+          if (x && x->ActiveSelf()) return false;
+        for (const auto& x : t->lsEnable)
+          if (x && !x->ActiveSelf()) return false;
+        return true;
+      };
+      const bool hasScene = !t->lsDisable.empty() || !t->lsEnable.empty();
+      if (!o.before && now >= o.startAt + sceneAfter - kMargin) {
+        o.before = true;
+        if (hasScene && changed()) o.fault = "the scene changed before the opening attack was under way";
+      }
+      if (!o.after && now >= o.startAt + sceneAfter + kMargin) {
+        o.after = true;
+        engine::SkeletonAnimation* figure = t->spine ? t->spine->spine.Get() : nullptr;
+        if (o.fault.empty() && (!figure || figure->CurrentAnimationName() != "Angry_Attack"))
+          o.fault = std::string("the figure was not attacking ") + after;
+        if (o.fault.empty() && !changed()) o.fault = std::string("the scene did not change ") + after;
+        if (!renderDir.empty())
+          if (auto* render = engine::RenderModule::Find())
+            render->ScheduleScreenshot(now,
+                                       renderDir / ("Level_" + std::to_string(level) + "_home_opening.png"));
+      }
+    }
+  }
+  // Why the opening attack of a level begun from the home screen fell short, or "".
+  std::string OpeningFault() const {
+    if (Openers().empty()) return "no creature of the level opens with an attack";
+    for (const auto& [who, o] : openings_) {
+      if (o.startAt < 0) return who + ": the opening attack never began";
+      if (!o.after) return who + ": the level ended before the opening attack was over";
+      if (!o.fault.empty()) return who + ": " + o.fault;
+    }
+    return {};
+  }
+
   void Boot(float now) {
+    if (stroke == Stroke::FromHome && !homeDone_) return Home(now);
     auto* stage = game::StageController::Instance.Get();
     auto* drawer = game::DrawPhysicsLine::instance.Get();
     auto* gp = game::GamePlayController::instance.Get();
@@ -287,7 +395,7 @@ class ReplayProbe : public engine::Component {
       return;
     }
     std::vector<Vec2> points;
-    if (stroke == Stroke::Solution) {
+    if (stroke == Stroke::Solution || stroke == Stroke::FromHome) {
       game::LevelSolution* solution = game::LevelSolution::Of(*gp->GetObject());
       if (!solution || solution->points.empty())
         return End("error", now, "the level carries no LevelSolution");
@@ -358,6 +466,15 @@ class ReplayProbe : public engine::Component {
   float releasedAt_ = 0;
   float quitAt_ = 0;
   float closest_ = -1;
+  bool homeDone_ = false;  // Play was tapped and the stage controller began the level
+  bool tapDown_ = false;
+  float nextTap_ = 0;
+  struct Opening {
+    float startAt = -1;                  // game time the creature's isStart was first seen
+    bool before = false, after = false;  // checked just before and after its scene change is due
+    std::string fault;
+  };
+  std::map<std::string, Opening> openings_;  // by the creature's path
 };
 
 Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
@@ -367,11 +484,22 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   fs::path data = keepData ? opt.dataDir
                            : fs::temp_directory_path() /
                                  ("levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
-                                  (stroke == Stroke::Straight ? "-straight"
-                                   : stroke == Stroke::Probe  ? "-probe" + std::to_string(attempt)
-                                                              : ""));
+                                  (stroke == Stroke::Straight   ? "-straight"
+                                   : stroke == Stroke::Probe    ? "-probe" + std::to_string(attempt)
+                                   : stroke == Stroke::FromHome ? "-home"
+                                                                : ""));
   std::error_code ec;
   if (!keepData) fs::remove_all(data, ec);
+  if (stroke == Stroke::FromHome) {
+    // A player who has played before and whose saved progress stands at this level.
+    engine::PrefStore store;
+    store.Open(data / "prefs.sqlite");
+    store.SetInt(game::DataController::kFirstLoadKey, 0);
+    game::GameData saved;
+    saved.LevelIndex = level;
+    store.SetString(kSavedProgressKey, engine::ToJson(saved));
+    store.Save();
+  }
 
   ReplayProbe::stroke = stroke;
   ReplayProbe::level = level;
@@ -387,10 +515,12 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   app.noRender = !opt.draw || stroke == Stroke::Probe;  // random strokes only need the simulation
   app.dataDir = data;
   app.assetsDir = opt.assets;
-  app.extra = {"--level", std::to_string(level)};
-  // A kept data folder is a second opening of the game, which brings an app-open ad over the level;
-  // the replay has no finger for its close button, so that one format stays unfilled here.
-  if (keepData) app.extra.insert(app.extra.end(), {"--ads", "app_open.no_fill"});
+  if (stroke != Stroke::FromHome) app.extra = {"--level", std::to_string(level)};
+  // A kept data folder is a second opening of the game, which brings an app-open ad over the level
+  // (a saved record for a run from the home screen says the same); the replay has no finger for
+  // its close button, so that one format stays unfilled here.
+  if (keepData || stroke == Stroke::FromHome)
+    app.extra.insert(app.extra.end(), {"--ads", "app_open.no_fill"});
   app.quitAfter = kBootTimeout + 600.0f;  // a stuck run ends anyway
   engine::AppHooks hooks;
   hooks.setup = [](engine::Engine& e, const engine::AppOptions& o) {
@@ -723,6 +853,24 @@ Probe ProbeOf(const std::vector<Job>& jobs, int level) {
   return p;
 }
 
+// The level places a creature that opens it with an attack of its own.
+bool OpensWithAnAttack(int level) {
+  auto t = engine::Assets::LoadTemplate(std::string(kLevelFolder) + "/Level_" + std::to_string(level));
+  if (!t) return false;
+  std::function<bool(const engine::Json&)> walk = [&](const engine::Json& node) {
+    if (node.is_object()) {
+      if (node.value("type", engine::Json()) == "TarvoTrap" && node.value("isHasAction", false)) return true;
+      for (auto& [k, v] : node.items())
+        if (walk(v)) return true;
+    } else if (node.is_array()) {
+      for (auto& v : node)
+        if (walk(v)) return true;
+    }
+    return false;
+  };
+  return walk(t->data);
+}
+
 // The hazard component types a level places (nested templates included), in a fixed order.
 std::string HazardKinds(int level) {
   static const char* kKinds[] = {
@@ -904,7 +1052,7 @@ int PrintSavedLevel(const fs::path& dir) {
     return 3;
   }
   game::GameData data;
-  const std::string text = store.GetString("com.pelk.game.gamedata");
+  const std::string text = store.GetString(kSavedProgressKey);
   if (!text.empty() && !engine::FromJson(text, data)) {
     std::fprintf(stderr, "levelcheck: the saved progress in %s is unreadable\n", file.string().c_str());
     return 3;
@@ -947,8 +1095,13 @@ int main(int argc, char** argv) {
     jobs.push_back({n, Stroke::Solution, {}, 0});
     if (n >= kFirstStraightLevel && opt.dataDir.empty()) jobs.push_back({n, Stroke::Straight, {}, 0});
   }
-  // Random strokes after every solution, so the pairs above stay side by side.
+  // Random strokes and runs from the home screen after every solution, so the pairs above stay
+  // side by side.
   const size_t plainJobs = jobs.size();
+  if (opt.dataDir.empty())
+    for (size_t i = 0; i < plainJobs; ++i)
+      if (jobs[i].stroke == Stroke::Solution && OpensWithAnAttack(jobs[i].level))
+        jobs.push_back({jobs[i].level, Stroke::FromHome, {}, 0});
   for (size_t i = 0; i < plainJobs; ++i)
     if (jobs[i].stroke == Stroke::Solution)
       for (int a = 0; a < opt.probe; ++a) jobs.push_back({jobs[i].level, Stroke::Probe, {}, 0, a});
@@ -1015,6 +1168,22 @@ int main(int argc, char** argv) {
         levelOk = false;
       }
     }
+    std::string homeText;
+    for (const Job& h : jobs) {
+      if (h.stroke != Stroke::FromHome || h.level != j.level) continue;
+      seconds += h.seconds;
+      simulated += h.result.gameSeconds;
+      homeText = ", from the home screen: " + h.result.outcome;
+      if (h.result.outcome == "error") {
+        homeText += " (" + h.result.note + ")";
+        levelOk = false;
+      } else if (h.result.outcome != "win") {
+        homeText += " (MUST WIN)";
+        levelOk = false;
+      } else {
+        homeText += " at step " + std::to_string(h.result.step) + " after the opening attack";
+      }
+    }
     std::string probeText;
     if (probe.attempts > 0) {
       char buf[160];
@@ -1032,9 +1201,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%-9s %-7s step %5ld  hash %s  %s%s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
                 name.c_str(), r.outcome.c_str(), r.step, Hex(r.hash).c_str(), verdict.c_str(),
-                straightText.c_str(), probeText.c_str(), seconds, seconds > 0 ? simulated / seconds : 0.0,
-                playWall > 0 ? play / playWall : 0.0, r.note.empty() ? "" : ("  " + r.note).c_str(),
-                levelOk ? "" : "  FAIL");
+                (straightText + homeText).c_str(), probeText.c_str(), seconds,
+                seconds > 0 ? simulated / seconds : 0.0, playWall > 0 ? play / playWall : 0.0,
+                r.note.empty() ? "" : ("  " + r.note).c_str(), levelOk ? "" : "  FAIL");
     std::printf("          hazards: %s\n", HazardKinds(j.level).c_str());
     if (r.errors > 0)
       std::printf("    %d error line%s logged during the replay:%s\n", r.errors, r.errors == 1 ? "" : "s",
