@@ -64,6 +64,8 @@ class IAdMediation {
   virtual void ShowInter() = 0;
   // Calls `onReward` only when the reward was earned.
   virtual void ShowRewarded(Callback onReward) = 0;
+  // A rewarded video could be shown now (one is loaded).
+  virtual bool IsRewardReady() const { return true; }
   // Minimum game seconds between two interstitials (20 by default).
   virtual float GetTimeShowAds() const = 0;
   virtual void SetTimeShowAds(float seconds) = 0;

@@ -10,6 +10,7 @@
 #include "game/characters/RepositoryController.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
+#include "game/economy/SkinUnlockProgress.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
@@ -43,6 +44,7 @@ void ResetStatics() {
   DataController::ResetStatics();
   AssetController::ResetStatics();
   Shop::ResetStatics();
+  SkinUnlockProgress::ResetStatics();
   RepositoryController::ResetStatics();
   SetTodayForTests(std::nullopt);
   // gameplay

@@ -71,6 +71,12 @@ void GlobalController::ShowRewardedVideo(Callback callback) {
   if (auto* ads = Find<IAdMediation>()) ads->ShowRewarded(std::move(callback));
 }
 
+bool GlobalController::IsRewardedVideoReady() const {
+  if (ForTesting) return true;
+  const IAdMediation* ads = Find<IAdMediation>();
+  return ads && ads->IsRewardReady();
+}
+
 void GlobalController::RateGame() {
   IsRated = true;
   CommitPreference("RateGame", 1);

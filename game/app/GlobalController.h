@@ -64,6 +64,9 @@ class GlobalController : public engine::Component {
   void ShowInterstitial();
   // With ForTesting the callback runs before this returns; otherwise only when the reward is earned.
   void ShowRewardedVideo(Callback callback);
+  // A rewarded video can be offered now (always with ForTesting); buttons that need one are shown
+  // only while this holds.
+  bool IsRewardedVideoReady() const;
   void RateGame();
   void ShowLeaderboard();
   void ShareScore(MissionSuccessEvent* event);

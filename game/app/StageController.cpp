@@ -196,6 +196,7 @@ engine::Routine StageController::CoShowEndGameUI(bool win) {
 }
 
 void StageController::WatchAdsEarnX() {
+  if (!CanEarnX()) return;
   engine::Ref<StageController> self(this);
   if (G::Instance)
     G::Instance->ShowRewardedVideo([self] {
@@ -204,11 +205,16 @@ void StageController::WatchAdsEarnX() {
 }
 
 void StageController::EarnRewardX() {
-  // The reward is given, and committed, before it is reported.
-  if (DataController::Instance) DataController::Instance->Data.Coin += earningX;
+  if (earnedX_) return;  // one grant, however many rewards arrive
+  earnedX_ = true;
+  // The reward is given, and committed, before it is reported and shown.
+  GameData* data = DataController::Instance ? &DataController::Instance->Data : nullptr;
+  const int before = data ? data->Coin : 0;
+  if (data) data->Coin = engine::math::SaturatingAdd(data->Coin, earningX);
   SaveRecord();
   if (auto* analytics = AnalyticsController::Instance())
     analytics->LogEarnCurrency("cash", earningX, "x5watchads");
+  if (auto* ui = Find<IGameUI>(); ui && data) ui->ShowCoinReward(before, data->Coin, nullptr);
 }
 
 void StageController::WatchAdsSkipLevel() {
@@ -231,6 +237,7 @@ void StageController::SkipLevel() {
 }
 
 void StageController::Next() {
+  movingOn_ = true;
   GameData* data = DataController::Instance ? &DataController::Instance->Data : nullptr;
   IGameUI* ui = Find<IGameUI>();
   if (data) {

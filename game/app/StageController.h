@@ -48,8 +48,11 @@ class StageController : public engine::Component {
   void ReloadScene();
   void UpdateScore();
   void End(bool win);
+  // The end screen's extra coins for a rewarded video: `earningX` coins, granted at most once per
+  // load of the main scene (so once per win), and not once the player has moved on with Next.
   void WatchAdsEarnX();
   void EarnRewardX();
+  bool CanEarnX() const { return !earnedX_ && !movingOn_; }
   void WatchAdsSkipLevel();
   void SkipLevel();
   void Next();
@@ -77,6 +80,8 @@ class StageController : public engine::Component {
   // After Next's coins: the rating prompt every fourth level, else the next level.
   void MoveOnAfterReward();
   bool redirected_ = false;
+  bool earnedX_ = false;   // the extra coins were granted
+  bool movingOn_ = false;  // Next was pressed
 };
 
 }  // namespace game

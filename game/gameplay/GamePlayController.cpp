@@ -21,6 +21,7 @@
 #include "game/persistence/DataController.h"
 #include "game/presentation/CameraController.h"
 #include "game/services/AnalyticsController.h"
+#include "game/ui/GameUIController.h"
 
 namespace game {
 
@@ -71,8 +72,9 @@ void GamePlayController::OnStart() {
     StartRoutine(PlaySecondClip());
   }
   if (bg_canvas && !bg_canvas->ActiveSelf()) bg_canvas->SetActive(true);
-  // The unlock-item progress widget belongs to the game UI, which docks it on its left or right
-  // side panel; without a game UI offering that there is nothing to dock.
+  // The in-play gift widget docks on the side of the screen the level leaves free.
+  if (GameUIController* ui = GameUIController::Instance.Get())
+    ui->SetPositionUnlockItemProgress(isSetPosUnlockItemProgress ? ui->leftSide.Get() : ui->rightSide.Get());
 }
 
 void GamePlayController::StartActive() {

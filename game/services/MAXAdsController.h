@@ -59,7 +59,7 @@ class MAXAdsController : public Singleton<MAXAdsController>, public IAdMediation
   float GetTimeShowAds() const override { return TimeShowAds; }
   void SetTimeShowAds(float seconds) override { TimeShowAds = seconds; }
 
-  bool IsRewardReady() const;
+  bool IsRewardReady() const override;
   bool IsShowingFullscreenAds() const { return isRewardShowing || isInterShowing; }
   // The SDK's own app-open ad; true when it started showing.
   bool ShowAOA(Callback onClose = nullptr);

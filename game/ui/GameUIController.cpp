@@ -103,6 +103,16 @@ void GameUIController::OnUpdate() {
   for (auto& s : canvasScalers)
     if (s && s->matchWidthOrHeight != match) s->matchWidthOrHeight = match;
   if (engine::Input::GetKeyDown(engine::Key::Escape)) Back();
+  UpdateEarnXButton();
+}
+
+void GameUIController::UpdateEarnXButton() {
+  engine::Object* button = btnEarnX.Get();
+  if (!button) return;
+  const StageController* stage = StageController::Instance.Get();
+  const bool shown =
+      winShown_ && stage && stage->CanEarnX() && G::Instance && G::Instance->IsRewardedVideoReady();
+  if (button->ActiveSelf() != shown) button->SetActive(shown);
 }
 
 void GameUIController::Back() {
@@ -153,6 +163,8 @@ void GameUIController::SwitchStageUI(bool willFadeCover) {
   }
   if (resultLabel) resultLabel->SetActive(false);
   if (eVictory) eVictory->Stop();
+  winShown_ = false;
+  UpdateEarnXButton();
   if (resultButtons) {
     SetAcceptsInput(*resultButtons, false);
     resultButtons->alpha = 0;
@@ -230,6 +242,8 @@ void GameUIController::ShowGameEnd(bool win) {
   if (btnNext) btnNext->SetActive(win);
   if (btnReplay) btnReplay->SetActive(!win);
   if (btnNextByAds) btnNextByAds->SetActive(!win);
+  winShown_ = win;
+  UpdateEarnXButton();
   if (engine::CanvasGroup* buttons = resultButtons.Get()) {
     SetAcceptsInput(*buttons, false);
     engine::Ref<engine::CanvasGroup> b(buttons);
@@ -240,6 +254,7 @@ void GameUIController::ShowGameEnd(bool win) {
 }
 
 void GameUIController::ClearResultScreen(Callback callback) {
+  winShown_ = false;
   if (resultLabel) resultLabel->SetActive(false);
   if (eVictory) eVictory->Stop(true);
   if (engine::CanvasGroup* buttons = resultButtons.Get()) {
@@ -540,6 +555,7 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
       .Field("btnNext", &C::btnNext)
       .Field("btnReplay", &C::btnReplay)
       .Field("btnNextByAds", &C::btnNextByAds)
+      .Field("btnEarnX", &C::btnEarnX)
       .Field("skinUnlockProgress", &C::skinUnlockProgress)
       .Field("unlockItemProgress", &C::unlockItemProgress)
       .Field("resultWin", &C::resultWin)
@@ -589,6 +605,9 @@ void StageFlowButtons::Restart() {
 void StageFlowButtons::WatchAdsSkipLevel() {
   if (auto* s = StageController::Instance.Get()) s->WatchAdsSkipLevel();
 }
+void StageFlowButtons::WatchAdsEarnX() {
+  if (auto* s = StageController::Instance.Get()) s->WatchAdsEarnX();
+}
 void StageFlowButtons::GetBackHome() {
   if (auto* s = StageController::Instance.Get()) s->GetBackHome();
 }
@@ -602,6 +621,7 @@ void StageFlowButtons::Reflect(engine::TypeBuilder<StageFlowButtons>& t) {
       .Op("Next", &S::Next)
       .Op("Restart", &S::Restart)
       .Op("WatchAdsSkipLevel", &S::WatchAdsSkipLevel)
+      .Op("WatchAdsEarnX", &S::WatchAdsEarnX)
       .Op("GetBackHome", &S::GetBackHome)
       .Op("GetBackToLevelSelector", &S::GetBackToLevelSelector);
 }

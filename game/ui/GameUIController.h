@@ -55,6 +55,9 @@ class GameUIController : public engine::Component, public IGameUI {
   engine::Ref<engine::Object> btnNext;
   engine::Ref<engine::Object> btnReplay;
   engine::Ref<engine::Object> btnNextByAds;
+  // The win panel's extra-coins button (a rewarded video for the stage's earningX coins): shown
+  // while the win panel is up, a rewarded video can be offered and the coins were not taken yet.
+  engine::Ref<engine::Object> btnEarnX;
   // The two skin-unlock progress widgets: objects carrying an ISkinUnlockProgress (UiCollaborators.h).
   engine::Ref<engine::Object> skinUnlockProgress;
   engine::Ref<engine::Object> unlockItemProgress;
@@ -78,7 +81,7 @@ class GameUIController : public engine::Component, public IGameUI {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnUpdate() override;  // the back button (Escape)
+  void OnUpdate() override;  // the back button (Escape); the extra-coins button
   void OnDestroy() override;
 
   // The phone's back button: closes the open panel (rating prompt, settings, shop, level selector)
@@ -136,7 +139,9 @@ class GameUIController : public engine::Component, public IGameUI {
   void ShowUnlockProgress(const engine::Ref<engine::Object>& widget);
   int soundListener_ = 0, musicListener_ = 0, hapticListener_ = 0;
   engine::RoutineId hintRoutine_;
-  float dimAlpha_ = -1;  // the end panel's dim alpha from the scene; < 0 until first shown
+  void UpdateEarnXButton();
+  bool winShown_ = false;  // the win panel is up
+  float dimAlpha_ = -1;    // the end panel's dim alpha from the scene; < 0 until first shown
 };
 
 // Buttons of the UI template that belong to the stage flow: each operation forwards to the live
@@ -147,6 +152,7 @@ class StageFlowButtons : public engine::Component {
   void Next();
   void Restart();
   void WatchAdsSkipLevel();
+  void WatchAdsEarnX();
   void GetBackHome();
   void GetBackToLevelSelector();
   static void Reflect(engine::TypeBuilder<StageFlowButtons>& t);

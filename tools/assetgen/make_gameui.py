@@ -154,6 +154,60 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
            anchor=(1, 0), ink=NAVY, pivot=(1, 0)),
 ])
 
+# ---------------------------------------------------------------- gift widget
+PREVIEWS = [("Brush", "preview_brush"), ("Shit", "preview_shit"), ("Bird", "preview_bird"),
+            ("Balloon", "preview_balloon")]
+
+
+def ad_tag(name, pos, scale=1.0):
+    w, h = 96 * scale, 56 * scale
+    return node(name, pos, [rect((w, h)), image(GOLD, 16 * scale, raycast=False)], [
+        label("Mark", "AD", 32 * scale, (0, 0), (w, h), INK)])
+
+
+def gift(path, pos=(0, 0), anchor=(0.5, 0.5)):
+    """The gift widget at `path` inside this template: an upright card with the gift's picture, its
+    bar and the claim button (a rewarded video). It starts hidden (alpha 0, no input)."""
+    name = path.rsplit("/", 1)[-1]
+    size, pic, bar, claim = (230, 350), 130, (180, 26), (200, 84)
+    previews = [hidden(node(n, (0, -pic * 0.2), [
+        rect((pic, pic)),
+        {"type": "SkeletonGraphic", "skeletonDataAsset": f"skeletons/{asset}.json", "unitSize": pic * 0.45},
+        {"type": "SpineAnimManager", "skeletonGraphic": ref(f"{path}/Picture/{n}", "SkeletonGraphic")}]))
+        for n, asset in PREVIEWS]
+    return node(name, pos, [
+        rect(size, anchor, (0.5, 0.5)), group(0, False),
+        {"type": "SkinUnlockProgress", "canvasGroup": ref(path, "CanvasGroup"),
+         "progress": ref(path + "/Bar", "UIProgress"),
+         "skinAvatarFade": ref(path + "/Picture/Fade", "UIImage"),
+         "skinAvatar": ref(path + "/Picture/Avatar", "UIImage"),
+         "adsIcon": ref(path + "/ClaimSlot/Claim/Ad"),
+         "effectGet": ref("GiftBurst", "ParticleEffect"),
+         "txtPercent": ref(path + "/ClaimSlot/Claim/Caption", "UIText"),
+         "isRunInStart": False,
+         **{f"spineAnim{n}": ref(f"{path}/Picture/{n}", "SpineAnimManager") for n, _ in PREVIEWS}},
+    ], [
+        node("Shadow", (0, -10), [stretch(), image(SHADOW, 44, raycast=False)]),
+        node("Face", (0, 0), [stretch(), image(WHITE, 44, raycast=False)]),
+        label("Title", "FREE GIFT", 34, (0, 140), (210, 50), PURPLE),
+        node("Picture", (0, 45), [rect((pic, pic)), image("#e8eefc", pic / 2, raycast=False)], [
+            # The second copy sits behind, a soft halo when the gift has no moving preview.
+            node("Fade", (0, 0), [rect((pic * 1.12, pic * 1.12)), image("#ffffff80", 0, raycast=False,
+                                                                       preserveAspect=True)]),
+            node("Avatar", (0, 0), [rect((pic * 0.9, pic * 0.9)), image(WHITE, 0, raycast=False, preserveAspect=True)]),
+        ] + previews),
+        node("Bar", (0, -50), [rect(bar), {"type": "UIProgress", "fill": ref(path + "/Bar/Fill"),
+                                          "txtPercent": ref(path + "/ClaimSlot/Claim/Caption")}], [
+            node("Track", (0, 0), [stretch(), image("#00000022", bar[1] / 2, raycast=False)]),
+            node("Fill", (0, 0), [stretch(), image(GREEN, bar[1] / 2, raycast=False,
+                                                   fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+        ]),
+        button("Claim", (0, -115), claim, ORANGE, "0%", 44,
+               [call(path, "SkinUnlockProgress", "WatchAdsUnlockSkin")], draw_guard=True,
+               children=[hidden(ad_tag("Ad", (claim[0] / 2 - 20, claim[1] / 2 - 4), 0.8))]),
+    ])
+
+
 # ---------------------------------------------------------------- in-game panel
 in_game = node("InGame", (0, 0), [stretch(), group(0, False)], [
     node("LevelPill", (0, -60), [rect((420, 120), (0.5, 1), (0.5, 1)), image("#00000033", 60, raycast=False)], [
@@ -163,8 +217,10 @@ in_game = node("InGame", (0, 0), [stretch(), group(0, False)], [
            draw_guard=True),
     button("HomeButton", (50, -50), (140, 140), "#ffffff33", "\u2302", 80, flow("GetBackHome"), anchor=(0, 1),
            pivot=(0, 1), draw_guard=True),
-    node("LeftSide", (140, 0), [rect((220, 220), (0, 0.5))]),
-    node("RightSide", (-140, 0), [rect((220, 220), (1, 0.5))]),
+    # The gift's two docks, high on each side under the corner buttons, where levels keep sky: the
+    # level's gameplay controller picks one when it starts (right unless the level says left).
+    node("LeftSide", (140, -430), [rect((220, 220), (0, 1))]),
+    node("RightSide", (-140, -430), [rect((220, 220), (1, 1))], [gift("Canvas/InGame/RightSide/Gift")]),
 ])
 
 # ---------------------------------------------------------------- end panel
@@ -199,6 +255,8 @@ result_label = node("ResultLabel", (0, 0), [stretch()], [
             label("Sub", "The ragdoll didn't make it.", 46, (0, -150), (800, 80), "#7a8194"),
         ]),
     ]),
+    # The gift of every third level, in the lower left corner beside the rectangle ad.
+    gift("Canvas/ResultLabel/Gift", (135, 205), (0, 0)),
     # The coin counter of the end screen, upper right and clear of the goal; Next's coins fly to it.
     node("Coins", (360, 840), [rect((330, 110)), image("#00000055", 55, raycast=False)], [
         node("Coin", (-110, 0), [rect((80, 80)), image(GOLD, 40, raycast=False)], [
@@ -208,7 +266,11 @@ result_label = node("ResultLabel", (0, 0), [stretch()], [
 ], active=False)
 
 result_buttons = node("ResultButtons", (0, -640), [rect((900, 500)), group(0, False)], [
-    button("Next", (0, 0), (560, 180), GREEN, "NEXT  \u25b6", 80, flow("Next"), one_time=True),
+    # After a win, one row under the card and above the rectangle ad: the extra coins for a video
+    # (shown only while one can be offered) and Next.
+    hidden(button("EarnX", (-230, 155), (430, 130), PURPLE, "x5 COINS", 56, flow("WatchAdsEarnX"),
+                  children=[ad_tag("Ad", (180, 45))])),
+    button("Next", (230, 155), (430, 130), GREEN, "NEXT  \u25b6", 68, flow("Next"), one_time=True),
     button("Replay", (0, 60), (560, 170), BLUE, "\u21bb  REPLAY", 72, flow("Restart"), one_time=True),
     # Not one-time: with no video ready the tap does nothing, and the player may try again.
     button("Skip", (0, -150), (560, 150), PURPLE, "SKIP LEVEL", 56, flow("WatchAdsSkipLevel"),
@@ -513,6 +575,9 @@ controller = {
     "btnNext": ref(P + "ResultButtons/NextSlot"),
     "btnReplay": ref(P + "ResultButtons/ReplaySlot"),
     "btnNextByAds": ref(P + "ResultButtons/SkipSlot"),
+    "btnEarnX": ref(P + "ResultButtons/EarnXSlot"),
+    "skinUnlockProgress": ref(P + "ResultLabel/Gift"),
+    "unlockItemProgress": ref(P + "InGame/RightSide/Gift"),
     "resultWin": ref(P + "ResultLabel/Card/Win", "CanvasGroup"),
     "resultFail": ref(P + "ResultLabel/Card/Fail", "CanvasGroup"),
     "eVictory": ref("Confetti", "ParticleEffect"),
@@ -527,7 +592,14 @@ controller = {
     "animateButtonHintDelay": 4,
 }
 
-game_ui = node("GameUI", (0, 0), [controller, {"type": "StageFlowButtons"}], [canvas, confetti])
+# The gift's sparkle when it is claimed: a small world burst that the widget moves to where it shows.
+gift_burst = node("GiftBurst", (0, 0), [{
+    "type": "ParticleEffect", "sortingOrder": 60, "playOnAwake": False, "looping": False, "duration": 0.2,
+    "burst": 40, "rate": 0, "maxParticles": 80, "lifetime": [0.5, 0.9], "speed": [2, 5], "size": [0.12, 0.22],
+    "direction": 90, "spread": 360, "radius": 0.3, "gravity": 3, "colors": [GOLD, WHITE, ORANGE, PURPLE],
+    "shape": "Dot", "fadeOut": True}])
+
+game_ui = node("GameUI", (0, 0), [controller, {"type": "StageFlowButtons"}], [canvas, confetti, gift_burst])
 
 
 camera = node("MainCamera", (0, 0), [

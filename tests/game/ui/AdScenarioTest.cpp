@@ -140,6 +140,7 @@ class AdScenarioTest : public ::testing::Test {
 const engine::Vec2 kSkip{540, 1750};
 const engine::Vec2 kAdClose{955, 125};
 const engine::Vec2 kHint{1080 - 50 - 70, 50 + 70};
+const engine::Vec2 kEarnX{540 - 230, 960 + 640 - 155};
 
 TEST_F(AdScenarioTest, LoseLevelTwoSkipByAWatchedVideoAndLevelThreeStarts) {
   ASSERT_EQ(GameUIController::Instance->levelCurrent->text, "Level 2");
@@ -213,6 +214,37 @@ TEST_F(AdScenarioTest, TheHintComesWithAWatchedVideoAndNotWithoutOne) {
   EXPECT_FALSE(ui->btnHint->ActiveInHierarchy());
   EXPECT_TRUE(hintSent());
   EXPECT_TRUE(InOrder(LoggedEvents(), {"ad_reward_show", "hint_002", "ad_reward_complete"}));
+}
+
+// The win panel's extra coins: a watched video pays earningX once, committed, and the button goes.
+TEST_F(AdScenarioTest, TheExtraCoinsOfAWinArePaidOnceForAWatchedVideo) {
+  StageController::Instance->End(true);
+  auto* ui = GameUIController::Instance.Get();
+  ASSERT_TRUE(ui && ui->btnEarnX);
+  ASSERT_TRUE(RunUntil([ui] { return ui->resultButtons->interactable; }, 4));
+  EXPECT_TRUE(ui->btnEarnX->ActiveInHierarchy()) << "a video is ready after a win";
+  const int before = game::DataController::Instance->Data.Coin;
+  const int x = StageController::Instance->earningX;
+  ScriptTaps({{0.1f, kEarnX}, {3.6f, kAdClose}});
+  ASSERT_TRUE(RunUntil([] { return ads::Overlay().shown; }, 1)) << "no video after x5 COINS";
+  ASSERT_TRUE(RunUntil([] { return !ads::Overlay().shown; }, 5));
+  Frames(2);
+  EXPECT_EQ(game::DataController::Instance->Data.Coin, before + x);
+  engine::PrefStore nextRun;  // what a run after a kill now reads
+  ASSERT_TRUE(nextRun.Open(dir / "prefs.sqlite"));
+  game::GameData saved;
+  engine::FromJson(nextRun.GetString("com.pelk.game.gamedata"), saved);
+  nextRun.Close();
+  EXPECT_EQ(saved.Coin, before + x);
+  EXPECT_FALSE(ui->btnEarnX->ActiveInHierarchy()) << "used once per win";
+  ASSERT_TRUE(RunUntil([] { return game::MAXAdsController::Instance()->IsRewardReady(); }, 10));
+  Frames(2);
+  EXPECT_FALSE(ui->btnEarnX->ActiveInHierarchy());
+  StageController::Instance->WatchAdsEarnX();
+  StageController::Instance->EarnRewardX();  // a late second reward
+  Frames(2);
+  EXPECT_FALSE(ads::Overlay().shown);
+  EXPECT_EQ(game::DataController::Instance->Data.Coin, before + x);
 }
 
 }  // namespace

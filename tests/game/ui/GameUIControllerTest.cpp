@@ -324,7 +324,9 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
   auto* cam = Object::Create("Cam", camObj)->AddComponent<engine::Camera>();
   rig->GameCamera = cam;
   const std::vector<std::pair<const char*, std::vector<const char*>>> panels = {
-      {"win", {"ResultLabel/Card", "ResultLabel/Coins", "ResultButtons/NextSlot"}},
+      {"win",
+       {"ResultLabel/Card", "ResultLabel/Coins", "ResultButtons/NextSlot", "ResultButtons/EarnXSlot",
+        "ResultLabel/Gift"}},
       {"fail",
        {"ResultLabel/Card", "ResultLabel/Coins", "ResultButtons/ReplaySlot", "ResultButtons/SkipSlot"}},
       {"home",
@@ -355,11 +357,18 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
       Frames(1);
       engine::UiSystem::Get().UpdateLayout();
       std::vector<engine::Rect> rects;
+      // The rectangle ad that the end screen shows at the bottom centre (300 x 250 dp, 1.6 design
+      // pixels per dp) must not cover the panel's buttons.
+      engine::Rect card;
+      ASSERT_TRUE(rectOf(root->Find("Canvas/ResultLabel/Card"), card));
+      const float s = card.w / 860;  // pixels per design pixel
+      const engine::Rect mrec(shape.w / 2.0f - 240 * s, shape.h - 400 * s, 480 * s, 400 * s);
       for (const char* path : paths) {
         engine::Rect r;
         ASSERT_TRUE(rectOf(root->Find(std::string("Canvas/") + path), r)) << path;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.w && r.y + r.h <= shape.h)
             << path << " leaves the screen";
+        if (name == "win") EXPECT_FALSE(overlap(r, mrec)) << path << " is under the rectangle ad";
         if (endPanel) {
           EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
         }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/anim/SkeletonComponent.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Tween.h"
@@ -26,6 +27,7 @@ class UiTest : public ::testing::Test {
     engine::Prefs::ResetForTests();
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterAnimComponents();  // the gift widgets' preview skeletons
     engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
     engine::Screen::SetSize(540, 960);
     eng = std::make_unique<engine::Engine>();
