@@ -10,10 +10,20 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/base/CharConv.h"
 #include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTasks.h"
 #include "engine/core/Time.h"
+
+// Without threads (the browser build) a worker task is queued for the main thread and runs before
+// the next frame (engine/core/FrameTasks.h), or when the game waits for its tasks.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define SDK_QUEUED_TASKS 1
+#else
+#define SDK_QUEUED_TASKS 0
+#endif
 
 namespace sdk {
 namespace {
@@ -57,22 +67,30 @@ double GameTime() {
   return lastMainTime.load();
 }
 
+void RunTaskBody(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    engine::LogException("background task", e);
+  } catch (...) {
+    engine::LogError("background task: unknown exception");
+  }
+}
+
 void StartTask(std::function<void()> body) {
+#if SDK_QUEUED_TASKS
+  engine::PostFrameTask([body = std::move(body)] { RunTaskBody(body); });
+#else
   auto done = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard lock(S().mutex);
   S().tasks.push_back({std::thread([body = std::move(body), done] {
-                         try {
-                           body();
-                         } catch (const std::exception& e) {
-                           engine::LogException("background task", e);
-                         } catch (...) {
-                           engine::LogError("background task: unknown exception");
-                         }
+                         RunTaskBody(body);
                          std::lock_guard l(S().mutex);
                          done->store(true);
                          S().taskEnded.notify_all();
                        }),
                        done});
+#endif
 }
 
 // Appends one line; the caller holds the mutex.
@@ -117,6 +135,9 @@ std::filesystem::path DataDir() {
 }
 
 void WaitForTasks(std::chrono::milliseconds limit) {
+#if SDK_QUEUED_TASKS
+  engine::RunFrameTasks();  // the tasks queued for the main thread, and what they queue
+#endif
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     std::vector<State::Task> running;
@@ -384,7 +405,7 @@ void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, 
                   const std::string& currency,
                   const std::vector<std::pair<std::string, std::string>>& additional) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, revenue);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, revenue);
   std::vector<std::pair<std::string, std::string>> values{
       {"monetization_network", monetizationNetwork},
       {"mediation_network", std::to_string(mediationNetwork)},

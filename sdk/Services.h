@@ -10,7 +10,9 @@
 // Every line carries "time": the game time in seconds when the event was handed over (events sent
 // from a worker thread carry the last game time seen on the main thread).
 // All members are safe to call from any thread. Asynchronous tasks run on worker threads and call
-// their completion there; WaitForTasks() joins every task started so far.
+// their completion there; WaitForTasks() joins every task started so far. Where there are no
+// threads (the browser build) they are queued instead and run on the main thread before the next
+// frame (engine/core/FrameTasks.h) or in WaitForTasks().
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/CharConv.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/AppLifecycle.h"
@@ -39,7 +40,7 @@ bool AppOpenControllerShowing() {
 // The revenue as general number text: the shortest form that reads back the same.
 std::string NumberText(double v) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : "0";
 }
 }  // namespace

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/app/FrameStats.h"
 #include "engine/audio/AudioModule.h"
@@ -92,6 +96,8 @@ bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>
       out.frameStats = true;
     else if (a == "--no-render")
       out.headless = out.noRender = true;
+    else if (a == "--fixed-frames")
+      out.fixedFrames = true;
     else if (a == "--data-dir") {
       if (!needValue(i, v)) return false;
       out.dataDir = v;
@@ -160,6 +166,7 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
          "  --headless             no window, no audio device, fixed 1/60 s frames, as fast as possible\n"
          "  --no-render            headless without drawing frames (screenshots are still drawn)\n"
          "  --frame-stats          print frame interval and work statistics at exit\n"
+         "  --fixed-frames         every frame is 1/60 s of game time, also with a window\n"
          "  --data-dir DIR         preference store, logs and event logs (default: " +
          DefaultDataDir().string() +
          ")\n"
@@ -218,101 +225,178 @@ void AddEngineModules(Engine& engine, std::unique_ptr<IDisplay> display, const A
   engine.AddModule(std::make_unique<ObjectPool>());
 }
 
-int RunApp(const AppOptions& options, const AppHooks& hooks) {
-  const auto startedAt = std::chrono::steady_clock::now();
-  std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    LogError("cannot create the data folder " + dataDir.string() + ": " + ec.message());
-    return 1;
-  }
-  log::SetFile(dataDir / "skyhook.log");
-  std::string lockError;
-  auto lock = DataFolderLock::Acquire(dataDir, lockError);
-  if (!lock) {
-    LogError("the data folder " + dataDir.string() + " cannot be used: " + lockError + "; not starting");
-    log::CloseFile();
-    return kExitDataFolderBusy;
-  }
-  if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
-  LogInfo("skyhook starting; data folder " + dataDir.string() + ", assets " + Assets::Root().string() +
-          (options.headless ? ", headless" : ""));
-  if (!std::filesystem::is_directory(Assets::Root() / "Scenes"))
-    LogError("no assets in " + Assets::Root().string() + "; pass the assets folder with --assets DIR");
-  Prefs::Open(dataDir / "prefs.sqlite");
+namespace {
 
-  int code = 0;
-  {
-    Engine engine(EngineConfig{options.headless, options.seed});
+// One run of the game, from the data folder to the last frame. It lives on the heap: in the
+// browser the frames run from the page's main loop after RunApp has returned to it, so nothing a
+// frame touches may live on RunApp's stack.
+class AppRun {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  AppRun(const AppOptions& options, const AppHooks& hooks) : options_(options), hooks_(hooks) {}
+
+  // Opens the data folder, the store and the engine and loads the first scene. False with the exit
+  // code in `code` when the game cannot start.
+  bool Start(int& code) {
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) {
+      LogError("cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+      code = 1;
+      return false;
+    }
+    log::SetFile(dataDir_ / "skyhook.log");
+    std::string lockError;
+    lock_ = DataFolderLock::Acquire(dataDir_, lockError);
+    if (!lock_) {
+      LogError("the data folder " + dataDir_.string() + " cannot be used: " + lockError + "; not starting");
+      log::CloseFile();
+      code = kExitDataFolderBusy;
+      return false;
+    }
+    if (!options_.assetsDir.empty()) Assets::SetRoot(options_.assetsDir);
+    LogInfo("skyhook starting; data folder " + dataDir_.string() + ", assets " + Assets::Root().string() +
+            (options_.headless ? ", headless" : ""));
+    if (!std::filesystem::is_directory(Assets::Root() / "Scenes"))
+      LogError("no assets in " + Assets::Root().string() + "; pass the assets folder with --assets DIR");
+    Prefs::Open(dataDir_ / "prefs.sqlite");
+
+    engine_ = std::make_unique<Engine>(EngineConfig{options_.headless, options_.seed});
     // The frame is the portrait phone screen at half the design size; the window starts at that
     // size and letterboxes it when resized. Headless runs draw the same frame into memory.
     Screen::SetSize(540, 960);
     std::unique_ptr<IDisplay> display;
-    if (!options.headless) display = CreateSdlDisplay(DisplayOptions{});
-    const bool windowed = display != nullptr;
-    AddEngineModules(engine, std::move(display), options);
+    if (!options_.headless) display = CreateSdlDisplay(DisplayOptions{});
+    windowed_ = display != nullptr;
+    AddEngineModules(*engine_, std::move(display), options_);
     AppLifecycle::ResetForTests();
-    int pauseListener = AppLifecycle::AddPauseListener([](bool paused) {
+    pauseListener_ = AppLifecycle::AddPauseListener([](bool paused) {
       LogInfo(paused ? "app paused" : "app resumed");
       if (AudioModule* audio = AudioModule::Find()) audio->SetPauseAll(paused);
     });
-    if (windowed) Application::SetTargetFrameRate(60);
-    if (hooks.setup) hooks.setup(engine, options);
-    if (engine.HasScene(options.firstScene))
-      engine.LoadScene(options.firstScene);
+    if (windowed_) Application::SetTargetFrameRate(60);
+    if (hooks_.setup) hooks_.setup(*engine_, options_);
+    if (engine_->HasScene(options_.firstScene))
+      engine_->LoadScene(options_.firstScene);
     else
-      LogError("first scene '" + options.firstScene + "' not found; running an empty scene");
+      LogError("first scene '" + options_.firstScene + "' not found; running an empty scene");
+    frameStart_ = previousStart_ = due_ = Clock::now();
+    return true;
+  }
 
-    // With a window a frame sleeps the frame length minus the time since it began. Frames are due
-    // one frame length apart, so a late wake-up is made up by the next frame instead of adding up;
-    // a frame more than a whole frame late starts the schedule again from now.
-    using Clock = std::chrono::steady_clock;
-    FrameStats stats;
-    Clock::time_point frameStart = Clock::now(), previousStart = frameStart, due = frameStart;
-    bool first = true, previousLoaded = false;
-    while (!Application::quitRequested()) {
-      const double interval = std::chrono::duration<double>(frameStart - previousStart).count();
-      const float dt = windowed ? static_cast<float>(interval) : 1.0f / 60.0f;
-      if (!first) stats.AddInterval(interval, previousLoaded);
-      const Scene* scene = engine.ActiveScene();
-      engine.RunFrame(dt);
-      const auto workEnd = Clock::now();
-      previousLoaded = engine.ActiveScene() != scene;
-      stats.AddWork(std::chrono::duration<double>(workEnd - frameStart).count(), previousLoaded);
-      if (first) {
-        const double ms = std::chrono::duration<double, std::milli>(workEnd - startedAt).count();
-        LogInfo("first frame " + std::string(windowed ? "shown" : "done") + " " +
-                std::to_string(std::lround(ms)) + " ms after start");
-      }
-      first = false;
-      if (options.quitAfter && Time::time() >= *options.quitAfter - 1e-4f) break;
-      const int fps = Application::targetFrameRate();
-      if (windowed && fps > 0) {
-        const auto length =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        due += length;
-        if (due + length < workEnd) due = workEnd;
-        std::this_thread::sleep_until(due);
-      }
-      previousStart = frameStart;
-      frameStart = Clock::now();
+  bool Windowed() const { return windowed_; }
+
+  // Runs one frame; false once the game should stop.
+  bool Frame() {
+    if (Application::quitRequested()) return false;
+    const double interval = std::chrono::duration<double>(frameStart_ - previousStart_).count();
+    const float dt = windowed_ && !options_.fixedFrames ? static_cast<float>(interval) : 1.0f / 60.0f;
+    if (!first_) stats_.AddInterval(interval, previousLoaded_);
+    const Scene* scene = engine_->ActiveScene();
+    engine_->RunFrame(dt);
+    workEnd_ = Clock::now();
+    previousLoaded_ = engine_->ActiveScene() != scene;
+    stats_.AddWork(std::chrono::duration<double>(workEnd_ - frameStart_).count(), previousLoaded_);
+    if (first_) {
+      const double ms = std::chrono::duration<double, std::milli>(workEnd_ - startedAt_).count();
+      LogInfo("first frame " + std::string(windowed_ ? "shown" : "done") + " " +
+              std::to_string(std::lround(ms)) + " ms after start");
     }
-    if (options.frameStats) {
-      const std::string report = stats.Report();
+    first_ = false;
+    if (options_.quitAfter && Time::time() >= *options_.quitAfter - 1e-4f) return false;
+    return !Application::quitRequested();
+  }
+
+  // The next frame begins: measured from here.
+  void NextFrame() {
+    previousStart_ = frameStart_;
+    frameStart_ = Clock::now();
+  }
+
+  // With a window a frame sleeps the frame length minus the time since it began. Frames are due
+  // one frame length apart, so a late wake-up is made up by the next frame instead of adding up; a
+  // frame more than a whole frame late starts the schedule again from now.
+  void Pace() {
+    const int fps = Application::targetFrameRate();
+    if (windowed_ && fps > 0) {
+      const auto length =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      due_ += length;
+      if (due_ + length < workEnd_) due_ = workEnd_;
+      std::this_thread::sleep_until(due_);
+    }
+  }
+
+  // After the last frame: statistics, the game's teardown, the final save. Returns the exit code.
+  int Finish() {
+    if (options_.frameStats) {
+      const std::string report = stats_.Report();
       std::fputs(report.c_str(), stdout);
       std::fflush(stdout);
       LogInfo(report);
     }
-    if (hooks.teardown) hooks.teardown(engine);
-    AppLifecycle::RemovePauseListener(pauseListener);
+    if (hooks_.teardown) hooks_.teardown(*engine_);
+    AppLifecycle::RemovePauseListener(pauseListener_);
     Prefs::Save();
-    engine.Shutdown();
+    engine_->Shutdown();
+    engine_.reset();
+    Prefs::Close();
+    LogInfo("skyhook stopped");
+    log::CloseFile();
+    lock_.reset();
+    return 0;
   }
-  Prefs::Close();
-  LogInfo("skyhook stopped");
-  log::CloseFile();
-  return code;
+
+ private:
+  AppOptions options_;
+  AppHooks hooks_;
+  const Clock::time_point startedAt_ = Clock::now();
+  std::filesystem::path dataDir_;
+  std::unique_ptr<DataFolderLock> lock_;
+  std::unique_ptr<Engine> engine_;
+  bool windowed_ = false;
+  int pauseListener_ = 0;
+  FrameStats stats_;
+  Clock::time_point frameStart_, previousStart_, due_, workEnd_;
+  bool first_ = true, previousLoaded_ = false;
+};
+
+#ifdef __EMSCRIPTEN__
+// The page's main loop calls this once per display frame (requestAnimationFrame).
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<AppRun*>(arg);
+  run->NextFrame();
+  if (run->Frame()) return;
+  emscripten_cancel_main_loop();
+  run->Finish();
+  delete run;
+}
+#endif
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  auto run = std::make_unique<AppRun>(options, hooks);
+  int code = 0;
+  if (!run->Start(code)) return code;
+#ifdef __EMSCRIPTEN__
+  if (run->Windowed()) {
+    // The browser owns the loop: frames run from its main loop, paced by the display. This call
+    // does not return to the caller (its stack is unwound), so the run is handed over whole.
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 1);
+    return 0;
+  }
+#endif
+  if (run->Frame()) {
+    for (;;) {
+      run->Pace();
+      run->NextFrame();
+      if (!run->Frame()) break;
+    }
+  }
+  return run->Finish();
 }
 
 }  // namespace engine

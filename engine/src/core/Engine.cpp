@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameTasks.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -183,6 +184,7 @@ void Engine::RunFrame(float realDelta) {
   k.time += dt;
   ++k.frameCount;
 
+  RunFrameTasks();
   for (auto& m : modules_) m->OnFrameBegin(realDelta);
   RunPendingStarts();
 

@@ -67,7 +67,11 @@ void LogHookException(const HookSite& site) noexcept {
     } catch (const std::exception& e) {
       what = "threw " + Demangle(typeid(e).name()) + ": " + e.what();
     } catch (...) {
+#ifdef __EMSCRIPTEN__
+      std::type_info* t = nullptr;  // the browser runtime does not tell the type of a non-std exception
+#else
       std::type_info* t = abi::__cxa_current_exception_type();
+#endif
       what = "threw " + (t ? Demangle(t->name()) : std::string("an unknown exception"));
     }
     LogError(line + " " + what + "; the frame goes on");

@@ -24,15 +24,19 @@ void Routine::promise_type::unhandled_exception() noexcept {
   LogHookException(HookSite(link ? link->owner : nullptr, "routine"));
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
   if (p.continuation) {
-    if (p.link && !p.link->stack.empty()) p.link->stack.pop_back();
-    return p.continuation;
+    // Back to the awaiting routine: the resume loop continues with the new innermost one.
+    if (p.link) {
+      if (!p.link->stack.empty()) p.link->stack.pop_back();
+      p.link->transfer = true;
+    } else {
+      p.continuation.resume();
+    }
+    return;
   }
   if (p.link) p.link->done = true;
-  return std::noop_coroutine();
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -48,13 +52,17 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) {
+void Routine::await_suspend(std::coroutine_handle<> awaiting) {
   detail::RoutineState* s = detail::CurrentRoutine();
   auto& p = handle_.promise();
   p.continuation = awaiting;
   p.link = s;
-  if (s) s->stack.push_back(handle_);
-  return handle_;
+  if (s) {
+    s->stack.push_back(handle_);
+    s->transfer = true;  // the resume loop starts the child next
+  } else {
+    handle_.resume();  // not scheduled (no routine running): run the child right here
+  }
 }
 
 bool RoutineId::Running() const {
@@ -108,10 +116,14 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
   detail::RoutineState* previous = detail::CurrentRoutine();
   detail::CurrentRoutine() = s.get();
   s->running = true;
-  // Resume the innermost awaited routine; a finishing child pops itself off the stack in its final
-  // awaiter (through its `link`) and hands control back to the routine that awaited it.
-  std::coroutine_handle<> h = s->stack.back();
-  h.resume();
+  // Resume the innermost awaited routine. Awaiting a child pushes it and asks for a transfer; a
+  // finishing child pops itself off the stack in its final awaiter (through its `link`) and asks
+  // for a transfer back to the routine that awaited it. Either way the loop goes on with the new
+  // innermost routine, until one suspends on a wait or the whole routine ends.
+  do {
+    s->transfer = false;
+    s->stack.back().resume();
+  } while (s->transfer && !s->killed && !s->done && !s->stack.empty());
   s->running = false;
   detail::CurrentRoutine() = previous;
   if (s->killed || s->done) Kill(*s);

@@ -23,6 +23,7 @@ struct RoutineState {
   bool done = false;
   bool running = false;
   bool killed = false;
+  bool transfer = false;  // control passes to the (new) innermost routine on the stack
 };
 
 // The routine being resumed right now (awaiters attach their wait to it).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Paint.h"
+#include "engine/base/CharConv.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Font.h"
 
@@ -52,7 +53,7 @@ size_t ParseTag(std::string_view s, size_t i, float& size, bool& close) {
   if (end == std::string_view::npos) return 0;
   std::string_view num = rest.substr(6, end - 6);
   float v = 0.0f;
-  auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+  auto [p, ec] = engine::FromChars(num.data(), num.data() + num.size(), v);
   if (ec != std::errc() || p != num.data() + num.size() || !(v > 0.0f) || v > 4096.0f) return 0;
   size = v;
   close = false;

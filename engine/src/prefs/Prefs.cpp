@@ -1,5 +1,9 @@
 #include "engine/prefs/Prefs.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <sqlite3.h>
 
 #include <ctime>
@@ -487,6 +491,12 @@ bool PrefStore::SaveLocked() {
   }
   dirty_.clear();
   wipe_ = false;
+#ifdef __EMSCRIPTEN__
+  // In the browser the file is in memory, mirrored to the page's storage: the page copies it now.
+  EM_ASM({
+    if (Module.skyhookPersist) Module.skyhookPersist();
+  });
+#endif
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/CharConv.h"
+
 namespace engine::record_detail {
 namespace {
 
@@ -20,7 +22,7 @@ void AppendShortest(std::string& out, F v) {
     return;
   }
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  const auto res = ToChars(buf, buf + sizeof buf, v);
   std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   // "-0" would read back as the integer 0 and lose its sign.
   if (v == 0 && std::signbit(v)) text = "-0.0";

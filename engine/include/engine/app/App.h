@@ -20,8 +20,9 @@ struct ScreenshotRequest {
 
 struct AppOptions {
   bool headless = false;
-  bool frameStats = false;  // print frame statistics (FrameStats) at exit
-  bool noRender = false;    // simulate without drawing frames (implies headless); screenshots still drawn
+  bool frameStats = false;   // print frame statistics (FrameStats) at exit
+  bool noRender = false;     // simulate without drawing frames (implies headless); screenshots still drawn
+  bool fixedFrames = false;  // every frame is 1/60 s of game time even with a window (replays)
   std::filesystem::path dataDir;    // empty = the XDG data folder
   std::filesystem::path assetsDir;  // empty = the built-in assets folder
   unsigned seed = 0;

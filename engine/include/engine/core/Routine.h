@@ -38,7 +38,7 @@ class Routine {
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     struct FinalAwaiter {
       bool await_ready() const noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
       void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -55,9 +55,12 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  // Awaiting a routine inside another runs it to completion first.
+  // Awaiting a routine inside another runs it to completion first. Control passes between a
+  // routine and the one it awaits through the scheduler's resume loop, not by returning a handle
+  // from await_suspend: the browser build's compiler cannot make that a tail call, so a long chain
+  // would grow the stack there.
   bool await_ready() const noexcept { return !handle_; }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting);
+  void await_suspend(std::coroutine_handle<> awaiting);
   void await_resume() const noexcept {}
 
   Handle Release() {
