@@ -5,7 +5,7 @@ set -euo pipefail
 
 SKYHOOK_PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git ca-certificates
-  libsdl2-dev libbox2d-dev libsqlite3-dev libstb-dev nlohmann-json3-dev
+  libsdl2-dev libsqlite3-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   clang libclang-rt-14-dev
 )

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Trig.h"
+
 namespace game {
 
 using engine::Vec2;
@@ -14,7 +16,7 @@ float AngleBetween(Vec2 a, Vec2 b) {
   const float la = a.Length(), lb = b.Length();
   if (la <= 0 || lb <= 0) return 0.0f;
   const float c = std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0f, 1.0f);
-  return std::acos(c) * 180.0f / 3.14159265f;
+  return engine::Acos(c) * 180.0f / 3.14159265f;
 }
 
 // Fine steps per segment: about one per 0.01 units of chord, bounded so a long or degenerate

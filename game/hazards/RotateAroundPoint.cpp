@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Trig.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -12,7 +13,7 @@ void RotateAroundPoint::OnFixedUpdate() {
   if (!p) return;
   const float a = rotationSpeed * engine::Time::fixedDeltaTime();
   const float rad = a * 3.14159265358979f / 180.0f;
-  const float c = std::cos(rad), s = std::sin(rad);
+  const float c = engine::Cos(rad), s = engine::Sin(rad);
   const engine::Vec2 pivot = transform().Position();
   engine::Rigidbody2D* body = p->GetComponent<engine::Rigidbody2D>();
   if (body && (!body->IsActiveAndEnabled() || body->bodyType == engine::RigidbodyType2D::Static))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Trig.h"
 #include "engine/core/Time.h"
 #include "game/hazards/HazardMotion.h"
 
@@ -12,7 +13,7 @@ void RotatePingpong::OnStart() {
 }
 
 void RotatePingpong::Turn(float t, float dt) {
-  TurnBy(object(), dt * rotationSpeed * std::sin(t * corner));
+  TurnBy(object(), dt * rotationSpeed * engine::Sin(t * corner));
 }
 
 void RotatePingpong::OnUpdate() {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trig.h"
 #include "engine/core/Reflect.h"
 #include "game/persistence/Constants.h"
 #include "sdk/Services.h"
@@ -83,7 +84,7 @@ float Utility::GetAngleBetweenPos(Vec2 pos1, Vec2 pos2) {
   const float dy = pos2.y - pos1.y;
   if (dx == 0.0f && dy == 0.0f) return 0.0f;
   // -atan(dx / dy), plus 180 below: the angle from +y, counter-clockwise, kept in [-90, 270).
-  float a = std::atan2(-dx, dy) * engine::kRad2Deg;
+  float a = engine::Atan2(-dx, dy) * engine::kRad2Deg;
   if (a < -90.0f) a += 360.0f;
   return a == 0.0f ? 0.0f : a;  // no -0
 }

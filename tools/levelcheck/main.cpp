@@ -67,6 +67,7 @@
 #include "engine/app/App.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trig.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -148,7 +149,7 @@ std::vector<Vec2> ProbeStroke(int level, int attempt) {
   std::mt19937 rng(static_cast<uint32_t>(level * 7919 + attempt * 104729 + 17));
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float tau = 6.2831853f;
-  auto dir = [](float a) { return Vec2{std::cos(a), std::sin(a)}; };
+  auto dir = [](float a) { return Vec2{engine::Cos(a), engine::Sin(a)}; };
   std::vector<Vec2> out{{0, 0}};
   switch (attempt % 3) {
     case 0:  // a short flick
@@ -166,7 +167,7 @@ std::vector<Vec2> ProbeStroke(int level, int attempt) {
         heading += turn(rng);
         Vec2 next = at + dir(heading) * 0.3f;
         if (next.Length() > kProbeWalkRadius) {
-          heading = std::atan2(-at.y, -at.x);  // turn back towards the start
+          heading = engine::Atan2(-at.y, -at.x);  // turn back towards the start
           next = at + dir(heading) * 0.3f;
         }
         at = next;

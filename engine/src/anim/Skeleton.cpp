@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trig.h"
 
 namespace engine {
 
@@ -101,7 +102,7 @@ void Skeleton::SetToSetupPose() {
 
 void Skeleton::UpdateWorldTransform() {
   for (Bone& b : bones_) {
-    float r = b.rotation * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+    float r = b.rotation * kDeg2Rad, cs = engine::Cos(r), sn = engine::Sin(r);
     // Local (la lb; lc ld) = R * S.
     float la = cs * b.scaleX, lb = -sn * b.scaleY, lc = sn * b.scaleX, ld = cs * b.scaleY;
     float pa, pb, pc, pd, px, py;

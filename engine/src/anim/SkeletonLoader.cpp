@@ -28,6 +28,7 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/base/File.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trig.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 
@@ -158,7 +159,7 @@ Shape ParseShape(const json& j, const std::string& path) {
     int n = SegmentsFor(std::max(rx, ry));
     for (int i = 0; i < n; ++i) {
       float t = 2.0f * kPi * float(i) / float(n);
-      s.points.push_back(Place({rx * std::cos(t), ry * std::sin(t)}, offset, rotation));
+      s.points.push_back(Place({rx * engine::Cos(t), ry * engine::Sin(t)}, offset, rotation));
     }
   } else if (type == "rect") {
     s.kind = AttachmentShape::Rect;
@@ -174,7 +175,8 @@ Shape ParseShape(const json& j, const std::string& path) {
       for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= kArc; ++i) {
           float t = (-90.0f + 90.0f * float(c) + 90.0f * float(i) / kArc) * kDeg2Rad;
-          s.points.push_back(Place(centres[c] + Vec2{r * std::cos(t), r * std::sin(t)}, offset, rotation));
+          s.points.push_back(
+              Place(centres[c] + Vec2{r * engine::Cos(t), r * engine::Sin(t)}, offset, rotation));
         }
       }
     }

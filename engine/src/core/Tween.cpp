@@ -9,6 +9,7 @@
 // Start values (position, scale, rotation, colours) are read when the tween begins, i.e. on its
 // first step after the delay, so changes made while it waits are respected.
 #include "engine/core/Tween.h"
+#include "engine/base/Trig.h"
 #include "engine/core/Guard.h"
 
 #include <algorithm>
@@ -75,11 +76,11 @@ float EvaluateEase(Ease ease, float t) {
     case Ease::InOutQuart:
       return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 4.0f) / 2.0f;
     case Ease::InSine:
-      return 1.0f - std::cos(t * kPi / 2.0f);
+      return 1.0f - engine::Cos(t * kPi / 2.0f);
     case Ease::OutSine:
-      return std::sin(t * kPi / 2.0f);
+      return engine::Sin(t * kPi / 2.0f);
     case Ease::InOutSine:
-      return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+      return -(engine::Cos(kPi * t) - 1.0f) / 2.0f;
     case Ease::InExpo:
       return std::pow(2.0f, 10.0f * t - 10.0f);
     case Ease::OutExpo:
@@ -102,9 +103,9 @@ float EvaluateEase(Ease ease, float t) {
       return (u * u * ((kBackInOut + 1.0f) * u + kBackInOut) + 2.0f) / 2.0f;
     }
     case Ease::InElastic:
-      return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * kElastic);
+      return -std::pow(2.0f, 10.0f * t - 10.0f) * engine::Sin((t * 10.0f - 10.75f) * kElastic);
     case Ease::OutElastic:
-      return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
+      return std::pow(2.0f, -10.0f * t) * engine::Sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
     case Ease::InBounce:
       return 1.0f - OutBounce(1.0f - t);
     case Ease::OutBounce:

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Trig.h"
+
 namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -53,7 +55,7 @@ struct Vec2 {
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   // Rotates by `degrees` counter-clockwise.
   static Vec2 Rotate(Vec2 v, float degrees) {
-    float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = degrees * kDeg2Rad, c = engine::Cos(r), s = engine::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
   }
 };

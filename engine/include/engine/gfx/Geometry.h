@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Math.h"
+#include "engine/base/Trig.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ struct Affine2D {
   static constexpr Affine2D Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   static constexpr Affine2D Scaling(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
   static Affine2D Rotation(float degrees) {
-    float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+    float r = degrees * kDeg2Rad, cs = engine::Cos(r), sn = engine::Sin(r);
     return {cs, sn, -sn, cs, 0, 0};
   }
   // World (y up, metres) to pixels (y down): `worldCenter` lands on `pixelCenter`, one world unit is
