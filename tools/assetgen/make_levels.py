@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level templates assets/StageLevel/Level_1.json .. Level_12.json.
+"""Writes the level templates assets/StageLevel/Level_1.json .. Level_36.json.
 
 Run from anywhere: python3 tools/assetgen/make_levels.py, then build/levelcheck --render DIR to
 look at them and build/levelcheck --update-golden when a change is meant.
