@@ -206,13 +206,29 @@ def no_draw(name, x, y, w, h):
     return {"template": "Shared/NotDraw", "name": name, "position": pt((x, y)), "scale": [r(w), r(h)]}
 
 
+# The in-play gift widget docks high on the right of the screen, or on the left: world boxes of the
+# two docks at the level's framing (orthographic size 8 on the 1080 x 1920 design screen).
+GIFT_DOCK_RIGHT = (2.37, 4.28, 2.97, 5.88)  # x min, x max, y min, y max
+GIFT_DOCK_LEFT = (-4.28, -2.37, 2.97, 5.88)
+
+
+def gift_docks_left(player, goal):
+    """True when the right dock would hide the character (with its anchor above) or the goal, and the
+    left one would not."""
+    boxes = [(player[0] - 0.9, player[0] + 0.9, player[1] - 1.2, player[1] + 3.0),
+             (goal[0] - 1.2, goal[0] + 1.2, goal[1] - 1.2, goal[1] + 1.6)]
+    hits = lambda dock: any(b[0] < dock[1] and dock[0] < b[1] and b[2] < dock[3] and dock[2] < b[3] for b in boxes)
+    return hits(GIFT_DOCK_RIGHT) and not hits(GIFT_DOCK_LEFT)
+
+
 def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=False, seed=None,
           anchor="Shared/Anchor"):
     start = (player[0], player[1] + START_ABOVE_PLAYER)
     stroke = [start] + list(solution)
-    gameplay = {"template": "Shared/GamePlay", "name": "GamePlay",
-                "overrides": {"": {"components": [{"type": "GamePlayController", "index": 0,
-                                                   "hasTutorial": tutorial, "hint": {"ref": "Hint"}}]}}}
+    controller = {"type": "GamePlayController", "index": 0, "hasTutorial": tutorial, "hint": {"ref": "Hint"}}
+    if gift_docks_left(player, goal):
+        controller["isSetPosUnlockItemProgress"] = True
+    gameplay = {"template": "Shared/GamePlay", "name": "GamePlay", "overrides": {"": {"components": [controller]}}}
     # The main scene's camera frames every level (orthographic size 8 at the design ratio).
     children = [
         sky(seed if seed is not None else n),

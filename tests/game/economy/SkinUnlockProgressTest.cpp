@@ -15,6 +15,7 @@
 #include "game/characters/RepositoryController.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/SkinUnlockProgress.h"
+#include "game/gameplay/GamePlayController.h"
 #include "game/persistence/DataController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/ui/GameUIController.h"
@@ -283,6 +284,23 @@ TEST_F(GiftTest, DrawsComeFromTheirOwnStream) {
   win->isRunInStart = true;
   for (int i = 0; i < 5; ++i) Ask(win);
   EXPECT_EQ(engine::Random::Next(), engineBefore) << "the engine's stream is untouched";
+}
+
+// The level's gameplay controller docks the in-play gift on the side its level asks for.
+TEST_F(GiftTest, TheLevelDocksTheInPlayGiftOnItsSide) {
+  auto* controller = game::GameUIController::Instance.Get();
+  ASSERT_TRUE(controller && controller->leftSide && controller->rightSide);
+  for (bool left : {true, false, true}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    Object* level = Object::Create("Level");
+    level->AddComponent<game::GamePlayController>()->isSetPosUnlockItemProgress = left;
+    Frames(1);
+    EXPECT_EQ(inPlay->GetObject()->Parent(),
+              (left ? controller->leftSide : controller->rightSide)->GetObject());
+    EXPECT_EQ(inPlay->GetObject()->transform.LocalPosition(), (engine::Vec2{0, 0}));
+    Object::Destroy(level);
+    Frames(1);
+  }
 }
 
 }  // namespace
