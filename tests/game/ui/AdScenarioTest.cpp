@@ -151,16 +151,17 @@ TEST_F(AdScenarioTest, LoseLevelTwoSkipByAWatchedVideoAndLevelThreeStarts) {
         return ui && ui->resultButtons->interactable && ui->btnNextByAds->ActiveInHierarchy();
       },
       3));
-  const StageController* before = StageController::Instance.Get();
+  const engine::Ref<StageController> before = StageController::Instance;  // a handle: addresses are reused
   // Skip, then the close button once the video has played to its end.
   ScriptTaps({{0.1f, kSkip}, {3.6f, kAdClose}});
   ASSERT_TRUE(RunUntil([] { return ads::Overlay().shown; }, 1)) << "no video after SKIP";
   EXPECT_EQ(ads::Overlay().format, ads::Format::Rewarded);
   Seconds(3.2f);
   EXPECT_TRUE(ads::Overlay().rewardEarned);
-  EXPECT_EQ(StageController::Instance.Get(), before) << "nothing moves on before the video is closed";
+  EXPECT_EQ(StageController::Instance.Get(), before.Get()) << "nothing moves on before the video is closed";
   ASSERT_TRUE(RunUntil([] { return !ads::Overlay().shown; }, 1)) << "the script's tap did not close the ad";
-  ASSERT_TRUE(RunUntil([before] { return StageController::Instance.Get() != before && Playing(); }, 5));
+  ASSERT_TRUE(
+      RunUntil([&before] { return StageController::Instance.Get() != before.Get() && Playing(); }, 5));
   Seconds(0.5f);
   EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 3");
   EXPECT_EQ(GlobalController::CurrentLevelIndex, 3);

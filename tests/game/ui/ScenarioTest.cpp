@@ -146,8 +146,9 @@ class ScenarioTest : public ::testing::Test {
     return true;
   }
   // True once the main scene was loaded again (a new stage controller) and its level is playing.
-  bool PlayingAfterReload(const StageController* before) {
-    if (!RunUntil([before] { return StageController::Instance.Get() != before && Playing(); }, 5))
+  // Handles, not addresses: a new stage controller may be built where the old one was.
+  bool PlayingAfterReload(const engine::Ref<StageController>& before) {
+    if (!RunUntil([&before] { return StageController::Instance.Get() != before.Get() && Playing(); }, 5))
       return false;
     Seconds(0.5f);  // the cover fades out
     return true;
@@ -192,7 +193,7 @@ TEST_F(ScenarioTest, PlayWinNextLoseReplayAndSettingsThatOutliveTheRun) {
   EXPECT_FALSE(GameUIController::Instance->btnReplay->ActiveInHierarchy());
   EXPECT_EQ(SavedLevel(), 2);
 
-  const StageController* stage = StageController::Instance.Get();
+  engine::Ref<StageController> stage = StageController::Instance;
   // Next: level 2 plays, coins went up by the level's earning.
   Tap(UiObject("Canvas/ResultButtons/NextSlot/Next"));
   ASSERT_TRUE(PlayingAfterReload(stage));
@@ -207,18 +208,18 @@ TEST_F(ScenarioTest, PlayWinNextLoseReplayAndSettingsThatOutliveTheRun) {
   EXPECT_TRUE(GameUIController::Instance->btnReplay->ActiveInHierarchy());
   EXPECT_TRUE(GameUIController::Instance->btnNextByAds->ActiveInHierarchy());
   EXPECT_FALSE(GameUIController::Instance->btnNext->ActiveInHierarchy());
-  stage = StageController::Instance.Get();
+  stage = StageController::Instance;
   Tap(UiObject("Canvas/ResultButtons/ReplaySlot/Replay"));
   ASSERT_TRUE(PlayingAfterReload(stage));
   EXPECT_EQ(GlobalController::CurrentLevelIndex, 2);
   EXPECT_EQ(GlobalController::ReplayCount, 1);
 
   // Home, settings open, sound and music off.
-  stage = StageController::Instance.Get();
+  stage = StageController::Instance;
   Tap(UiObject("Canvas/InGame/HomeButtonSlot/HomeButton"));
   ASSERT_TRUE(RunUntil(
-      [stage] {
-        return StageController::Instance && StageController::Instance.Get() != stage &&
+      [&stage] {
+        return StageController::Instance && StageController::Instance.Get() != stage.Get() &&
                GameUIController::Instance && GameUIController::Instance->startUI->alpha == 1;
       },
       5));
@@ -257,7 +258,7 @@ TEST_F(ScenarioTest, HomeLevelsPickLevelTwoPlayItAndGoHome) {
   ASSERT_TRUE(entry);
   EXPECT_FALSE(UiObject("Canvas/Selector/Panel/Scroll/Grid/Level4/Number")->ActiveSelf());
 
-  const StageController* stage = StageController::Instance.Get();
+  engine::Ref<StageController> stage = StageController::Instance;
   Tap(entry);
   ASSERT_TRUE(PlayingAfterReload(stage));
   EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 2");
@@ -268,19 +269,19 @@ TEST_F(ScenarioTest, HomeLevelsPickLevelTwoPlayItAndGoHome) {
   EXPECT_FALSE(game::GamePlayController::instance->isLose);
   EXPECT_EQ(SavedLevel(), 3);
 
-  stage = StageController::Instance.Get();
+  stage = StageController::Instance;
   Tap(UiObject("Canvas/ResultButtons/NextSlot/Next"));
   ASSERT_TRUE(PlayingAfterReload(stage));
   EXPECT_EQ(GameUIController::Instance->levelCurrent->text, "Level 3");
   // The phone's back button goes home as the Home button does.
-  stage = StageController::Instance.Get();
+  stage = StageController::Instance;
   engine::InputEvent back;
   back.type = engine::InputEventType::KeyDown;
   back.key = engine::Key::Escape;
   engine::Input::Feed(back);
   ASSERT_TRUE(RunUntil(
-      [stage] {
-        return StageController::Instance && StageController::Instance.Get() != stage &&
+      [&stage] {
+        return StageController::Instance && StageController::Instance.Get() != stage.Get() &&
                GameUIController::Instance && GameUIController::Instance->startUI->alpha == 1;
       },
       5));
@@ -312,10 +313,9 @@ TEST_F(ScenarioTest, SoundComesWithTheMainSceneOnceAndItsMusicPlaysOnThroughRelo
   float musicAt = cues->audioSource->Time();
   for (int reload = 0; reload < 10; ++reload) {
     SCOPED_TRACE(reload);
-    const StageController* stage = StageController::Instance.Get();
+    const engine::Ref<StageController> stage = StageController::Instance;
     StageController::Instance->ReloadScene();
-    ASSERT_TRUE(RunUntil(
-        [stage] { return StageController::Instance && StageController::Instance.Get() != stage; }, 3));
+    ASSERT_TRUE(RunUntil([&stage] { return !stage && StageController::Instance; }, 3));
     Frames(2);
     EXPECT_EQ(engine::FindObjectsOfType<game::SoundController>().size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<game::SoundManager>().size(), 1u);
