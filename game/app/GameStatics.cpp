@@ -8,9 +8,11 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/RepositoryController.h"
+#include "game/characters/SkinAssetsManager.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
 #include "game/economy/SkinUnlockProgress.h"
+#include "game/economy/Store.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
@@ -46,6 +48,8 @@ void ResetStatics() {
   Shop::ResetStatics();
   SkinUnlockProgress::ResetStatics();
   RepositoryController::ResetStatics();
+  SkinAssetsManager::ResetStatics();
+  Store::ResetStatics();
   SetTodayForTests(std::nullopt);
   // gameplay
   DrawPhysicsLine::ResetStatics();

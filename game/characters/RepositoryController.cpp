@@ -1,8 +1,40 @@
 #include "game/characters/RepositoryController.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/characters/SpineAnimManager.h"
+#include "game/economy/Store.h"
+#include "game/economy/StoreItem.h"
 
 namespace game {
+
+void RepositoryController::SetAnim(SpineAnimManager* spineAnimManager, SpineAnimType spineAnimType) {
+  const int type = static_cast<int>(spineAnimType);
+  if (!spineAnimManager || type < 1 || type > 12) return;
+  if (type <= 6) {
+    // Brush_Blue .. Brush_Pink are the pen skins Pen_Blue .. Pen_Pink, in the same order.
+    spineAnimManager->SetSkinSkeletonGraphic(ToString(static_cast<SpineAnimSkin>(type)));
+    return;
+  }
+  SpineAnimName anim = SpineAnimName::Idle;  // Bird, Shit
+  switch (spineAnimType) {
+    case SpineAnimType::Airplane:
+      anim = SpineAnimName::Airplane;
+      break;
+    case SpineAnimType::Balloon_Tarvo:
+      anim = SpineAnimName::Balloon_Blue;
+      break;
+    case SpineAnimType::Balloon_Multiple:
+      anim = SpineAnimName::Balloon_Orange_Purple_Blue;
+      break;
+    case SpineAnimType::Balloon_RidOdi:
+      anim = SpineAnimName::Balloon_RidOdi;
+      break;
+    default:
+      break;
+  }
+  spineAnimManager->SetSkeletonAnimationGraphic(spineAnimManager->skeletonGraphic.Get(), ToString(anim), true,
+                                                0.0f);
+}
 
 std::vector<ItemNode> RepositoryController::StoreCells(ItemType kind) const {
   std::vector<ItemNode> out;
@@ -17,6 +49,11 @@ int RepositoryController::ChosenId(ItemType kind) {
 }
 
 int RepositoryController::ChosenPosition(ItemType kind) {
+  if (Store* store = Store::Instance.Get()) {
+    if (!store->storeItemsBrush.empty() || !store->storeItemsHelmet.empty())
+      return GetNumericalOrder(kind == ItemType::Brush ? store->storeItemsBrush : store->storeItemsHelmet,
+                               ChosenId(kind));
+  }
   if (!Instance) return -1;
   return GetNumericalOrder(Instance->StoreCells(kind), ChosenId(kind));
 }

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class SpineAnimManager;
+
 // One store item, authored in the scene.
 struct ItemNode {
   int id = 0;
@@ -47,6 +49,13 @@ class RepositoryController : public engine::Component {
     return -1;
   }
 
+  // Sets up an item preview on `manager`'s interface skeleton: a brush type (1-6) puts on the pen
+  // skin of that colour ("Pen_Blue" .. "Pen_Pink") and starts nothing; Bird and Shit loop "Idle",
+  // Airplane "Airplane", Balloon_Tarvo "Balloon_Blue", Balloon_Multiple
+  // "Balloon_Orange_Purple_Blue", Balloon_RidOdi "Balloon_RidOdi". None, a value outside 1-12 or a
+  // missing manager changes nothing.
+  static void SetAnim(SpineAnimManager* spineAnimManager, SpineAnimType spineAnimType);
+
   // The store's cells of one kind, in the order the store lays them out: the entries of
   // ListItemInShop of that kind, daily-login items left out (they get no cell).
   std::vector<ItemNode> StoreCells(ItemType kind) const;
@@ -54,8 +63,9 @@ class RepositoryController : public engine::Component {
   // The chosen item's id of a kind from the preference store ("OnUse" + kind name; absent = 0).
   // With no repository in the scene the prefix is still "OnUse".
   static int ChosenId(ItemType kind);
-  // Position of the chosen item of `kind` among the live repository's cells of that kind; -1 when
-  // there is no repository or the id has no cell.
+  // Position of the chosen item of `kind` among the store's cells of that kind (the live store's
+  // cell list when there is one, else the same order from the live repository's entries); -1 when
+  // there is neither or the id has no cell.
   static int ChosenPosition(ItemType kind);
 
   void OnCreate() override;

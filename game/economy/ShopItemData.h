@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/Types.h"
+#include "game/characters/SpineAnimEnums.h"
 
 namespace game {
 
@@ -15,8 +16,8 @@ struct ShopItemData {
   int ID = 0;  // also the index into the saved progress list of its kind
   ItemType Type = ItemType::Skin;
   Tab tabID = Tab::One;
-  int spineAnimType = 0;         // the characters' preview kind (SpineAnimType value; 0 = None)
-  std::string AvatarSpriteLock;  // picture asset paths
+  SpineAnimType spineAnimType = SpineAnimType::None;  // the skeletal preview the shop shows
+  std::string AvatarSpriteLock;                       // picture asset paths
   std::string AvatarSprite;
   std::string MainMaterial;
   std::string PartMaterial;

@@ -10,7 +10,9 @@ import json
 import math
 import os
 
+import raster
 import scenegen
+import skins
 
 from scenegen import ASSETS, ref, shape, write_json
 
@@ -162,34 +164,60 @@ def player():
     write("Player", obj("Player", (0, 0), [pc], [figure, obj("Ragdoll", (0, 0), [], bodies)]))
 
 
-# ---------------------------------------------------------------- anchor (a bird with a bar)
+# ---------------------------------------------------------------- anchor (one look per skin, a bar)
+def skin_objects(shapes):
+    """The look's shapes as objects: strings (ink polylines) under the body at order 32, the rest in
+    paint order from 33 up, all over the drawn line (30) and the trail (31)."""
+    out, order = [], 33
+    for k, s in enumerate(shapes):
+        t = s["type"]
+        if t == "polyline":
+            z = 32 if s["color"] == skins.STRING else min(order, 49)
+            pts = s["points"]
+            out.append(obj("Line%d" % k, (0, 0), [{
+                "type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": s["width"],
+                "positions": [[pts[i], pts[i + 1], 0] for i in range(0, len(pts), 2)],
+                "startColor": s["color"], "endColor": s["color"], "sortingOrder": z}]))
+            if z != 32:
+                order += 1
+            continue
+        if t == "circle" and "radiusY" not in s:
+            out.append(obj("Shape%d" % k, (s["x"], s["y"]), [shape("Circle", s["color"], min(order, 49),
+                                                                     radius=s["radius"])]))
+        elif t == "circle":
+            out.append(obj("Shape%d" % k, (0, 0), [shape("Polygon", s["color"], min(order, 49),
+                                                         points=ellipse(s["x"], s["y"], s["radius"], s["radiusY"]))]))
+        else:
+            pts = s["points"] if t == "polygon" else [v for q in raster.rect_points(s) for v in q]
+            out.append(obj("Shape%d" % k, (0, 0), [shape("Polygon", s["color"], min(order, 49),
+                                                         points=[[round(pts[i], 4), round(pts[i + 1], 4)]
+                                                                 for i in range(0, len(pts), 2)])]))
+        order += 1
+    return out
+
+
 def anchor():
-    body = "#f6bd60"
-    belly = "#fbe3b0"
-    wing = "#e9a03b"
-    art = [
-        obj("Shadow", (0.03, -0.03), [shape("Polygon", "#00000022", 15, points=ellipse(0, 0.12, 0.48, 0.32))]),
-        obj("Tail", (0, 0), [shape("Polygon", wing, 16, points=[[-0.38, 0.2], [-0.68, 0.36], [-0.62, 0.08], [-0.38, 0.06]])]),
-        obj("Body", (0, 0), [shape("Polygon", body, 17, points=ellipse(0, 0.12, 0.46, 0.31))]),
-        obj("Belly", (0, 0), [shape("Polygon", belly, 18, points=ellipse(0.06, 0.03, 0.3, 0.17))]),
-        obj("Wing", (0, 0), [shape("Polygon", wing, 19, points=[[-0.2, 0.22], [0.1, 0.24], [-0.05, 0.58], [-0.32, 0.5]])]),
-        obj("EyeWhite", (0.22, 0.24), [shape("Circle", "#ffffff", 19, radius=0.09)]),
-        obj("Eye", (0.25, 0.24), [shape("Circle", INK, 20, radius=0.045)]),
-        obj("Beak", (0, 0), [shape("Polygon", "#e76f51", 19, points=[[0.42, 0.2], [0.62, 0.12], [0.42, 0.06]])]),
-        obj("Bar", (0, 0), [{"type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": 0.07,
-                             "positions": [[-0.78, -0.28, 0], [0.78, -0.28, 0]], "startColor": "#8d6e63",
-                             "endColor": "#8d6e63", "sortingOrder": 15}]),
-        obj("StringL", (0, 0), [{"type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": 0.035,
-                                 "positions": [[-0.12, -0.12, 0], [-0.7, -0.28, 0]], "startColor": INK,
-                                 "endColor": INK, "sortingOrder": 15}]),
-        obj("StringR", (0, 0), [{"type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": 0.035,
-                                 "positions": [[0.12, -0.12, 0], [0.7, -0.28, 0]], "startColor": INK,
-                                 "endColor": INK, "sortingOrder": 15}]),
-    ]
+    n = len(skins.SKINS)
+    looks, trails = [], []
+    for i, (name, _, shapes, tr) in enumerate(skins.SKINS):
+        looks.append(obj("Skin%d" % i, (0, 0), [], skin_objects(shapes), active=(i == 0)))
+        trails.append(obj("Trail%d" % i, (0, 0), [{
+            "type": "TrailRenderer", "time": tr["time"], "startWidth": tr["startWidth"], "endWidth": tr["endWidth"],
+            "startColor": tr["startColor"], "endColor": tr["endColor"], "minVertexDistance": 0.08,
+            "sortingOrder": 31}], active=(i == 0)))
+    manager = obj("Skins", (0, 0), [{
+        "type": "SkinAssetsManager",
+        "skinTrails": [ref("Skins/Trails/Trail%d" % i, "TrailRenderer") for i in range(n)],
+        "lsSkin": [{"isHasAnim": False, "nameAnim": "", "objectAnchor": ref("Skins/Looks/Skin%d" % i)}
+                   for i in range(n)],
+    }], [obj("Trails", (0, 0), [], trails), obj("Looks", (0, 0), [], looks)])
+    bar = obj("Bar", (0, 0), [{"type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": 0.07,
+                               "positions": [[-0.78, skins.BAR_Y, 0], [0.78, skins.BAR_Y, 0]],
+                               "startColor": "#8d6e63", "endColor": "#8d6e63", "sortingOrder": 32}])
     write("Anchor", obj("Anchor", (0, 0), [
         {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
         {"type": "MoveOnLine", "objectToMove": ref(""), "speed": 10},
-    ], art, layer=9))
+    ], [manager, bar], layer=9))
 
 
 # ---------------------------------------------------------------- goal

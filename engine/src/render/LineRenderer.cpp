@@ -124,6 +124,9 @@ void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
 // ---- TrailRenderer ----
 
 void TrailRenderer::OnLateUpdate() {
+  // A trail lives for the whole level: room for a typical trail up front, so following a path
+  // does not grow (and reallocate) the point lists frame after frame.
+  if (points_.capacity() < kReservedPoints) points_.reserve(kReservedPoints);
   float now = Time::time();
   size_t dead = 0;
   while (dead < points_.size() && now - points_[dead].born > time) ++dead;
@@ -140,6 +143,12 @@ void TrailRenderer::Draw(Canvas& canvas, const Camera&) {
   path_.clear();
   colors_.clear();
   widths_.clear();
+  const size_t room = std::max(points_.capacity(), points_.size() + 1) + 1;
+  if (path_.capacity() < room) {
+    path_.reserve(room);
+    colors_.reserve(room);
+    widths_.reserve(room);
+  }
   auto add = [&](Vec2 p, float born) {
     float age = math::Clamp01((now - born) / time);
     path_.push_back(p);

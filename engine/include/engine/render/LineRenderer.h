@@ -101,6 +101,7 @@ class TrailRenderer : public Renderer {
     Vec2 position;
     float born = 0.0f;
   };
+  static constexpr size_t kReservedPoints = 256;
   std::vector<Point> points_;  // oldest first
   std::vector<Vec2> path_;
   std::vector<Color> colors_;
