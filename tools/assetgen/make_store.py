@@ -79,6 +79,7 @@ cell = node("StoreItem", (0, 0), [
     node("PreviewBrush", (0, 22), [rect((200, 200)),
                                    {"type": "SkeletonGraphic", "skeletonDataAsset": "skeletons/preview_brush.json",
                                     "initialSkinName": "default", "startingAnimation": "Idle", "unitSize": 62},
+                                   {"type": "UISkeleton"},
                                    {"type": "SpineAnimManager", "skeletonGraphic": ref("PreviewBrush", "SkeletonGraphic")}],
          active=False),
     button("Use", BLUE, "USE", "OnUse"),

@@ -133,9 +133,10 @@ def bear_balloon():
     return s + [circle(0.05, 0.0, -0.04, INK)] + strings((-0.02, -0.04), (0.02, -0.04))
 
 
-def trail(color, end=None, width=0.5, time=0.7):
-    return {"startColor": color, "endColor": end or (color[:7] + "00"), "startWidth": width, "endWidth": 0.05,
-            "time": time}
+def trail(color, width=0.5, time=0.7):
+    """One translucent colour along the whole trail, tapering from `width` to a point over `time`
+    seconds."""
+    return {"startColor": color, "endColor": color, "startWidth": width, "endWidth": 0.0, "time": time}
 
 
 # id, name, preview type of the shop, shapes, trail
@@ -145,19 +146,19 @@ SKINS = [
     ("Jay", "Bird", bird("#4d96d9", "#dcebfa", "#2f6fb0", "#f4a261", crest="#2f6fb0"), trail("#3a86ffcc")),
     ("Cardinal", "Bird", bird("#e63946", "#f8c9cc", "#b02a35", "#ffb703", crest="#b02a35", mask="#2b2d42"),
      trail("#e63946cc", width=0.4)),
-    ("Owl", "Bird", bird("#6c5ba7", "#d8d0f0", "#4a3d80", "#ffb703", owl=True), trail("#8e6bd8cc", "#1b2a4900", 0.5, 1.0)),
-    ("Stinky", "Shit", poop(), trail("#9cc57acc", "#8d674800", 0.55, 0.9)),
+    ("Owl", "Bird", bird("#6c5ba7", "#d8d0f0", "#4a3d80", "#ffb703", owl=True), trail("#8e6bd8cc", 0.5, 1.0)),
+    ("Stinky", "Shit", poop(), trail("#9cc57acc", 0.55, 0.9)),
     ("Flamingo", "Bird", bird("#ef6fa8", "#ffd6e8", "#c94f88", "#343a4a"), trail("#ef6fa8cc", width=0.35)),
-    ("Biplane", "Airplane", airplane("#f1ead8", "#e07a5f"), trail("#ffffffdd", "#c9ceda00", 0.3, 1.2)),
+    ("Biplane", "Airplane", airplane("#f1ead8", "#e07a5f"), trail("#ffffffdd", 0.3, 1.2)),
     ("Jet", "Airplane", airplane("#3a86ff", "#1d4e89", "#d7f0ff", stripe="#ffffff", jet=True),
-     trail("#ffb703dd", "#e6394600", 0.35, 0.8)),
+     trail("#ffb703dd", 0.35, 0.8)),
     ("Sky", "Balloon_Tarvo", balloons([(0.0, 0.62, 0.42, "#4d96d9")]), trail("#8ecae6cc", width=0.4)),
     ("Golden", "Bird", bird("#ffc83d", "#fff1c1", "#e0a100", "#e76f51", crown="#f4a261"),
-     trail("#ffd700ee", "#ff8a3d00", 0.5, 0.9)),
+     trail("#ffd700ee", 0.5, 0.9)),
     ("Trio", "Balloon_Multiple", balloons([(-0.36, 0.6, 0.3, "#f4a261"), (0.36, 0.6, 0.3, "#8e6bd8"),
-                                           (0.0, 0.86, 0.32, "#4d96d9")]), trail("#f4a261cc", "#8e6bd800", 0.5)),
+                                           (0.0, 0.86, 0.32, "#4d96d9")]), trail("#f4a261cc", 0.5)),
     ("Party", "Balloon_Multiple", balloons([(-0.5, 0.52, 0.24, "#7fd8be"), (0.5, 0.52, 0.24, "#ffd6e8"),
                                             (-0.24, 0.86, 0.26, "#ffe066"), (0.24, 0.86, 0.26, "#a0c4ff"),
-                                            (0.0, 0.55, 0.24, "#ff8fab")]), trail("#7fd8becc", "#ff8fab00", 0.55, 1.0)),
+                                            (0.0, 0.55, 0.24, "#ff8fab")]), trail("#7fd8becc", 0.55, 1.0)),
     ("Teddy", "Balloon_RidOdi", bear_balloon(), trail("#ff8fabcc", width=0.45, time=0.9)),
 ]

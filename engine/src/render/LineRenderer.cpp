@@ -162,7 +162,12 @@ void TrailRenderer::Draw(Canvas& canvas, const Camera&) {
   if (path_.size() < 2) return;
   StrokeStyle style;
   style.width = 1.0f;
-  style.vertexColors = colors_;
+  // One colour along the whole trail draws as a line of one colour (the rasterizer's cheaper path,
+  // whose scratch the drawn lines have already grown).
+  if (startColor == endColor)
+    style.color = startColor;
+  else
+    style.vertexColors = colors_;
   style.vertexWidths = widths_;
   style.cap = roundCaps ? LineCap::Round : LineCap::Butt;
   canvas.StrokePolyline(path_, style);
