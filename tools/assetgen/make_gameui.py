@@ -271,11 +271,11 @@ result_buttons = node("ResultButtons", (0, -640), [rect((900, 500)), group(0, Fa
     hidden(button("EarnX", (-230, 155), (430, 130), PURPLE, "x5 COINS", 56, flow("WatchAdsEarnX"),
                   children=[ad_tag("Ad", (180, 45))])),
     button("Next", (230, 155), (430, 130), GREEN, "NEXT  \u25b6", 68, flow("Next"), one_time=True),
-    button("Replay", (0, 60), (560, 170), BLUE, "\u21bb  REPLAY", 72, flow("Restart"), one_time=True),
+    # After a loss, the same row: skip by a video on the left, Replay on the right.
+    button("Replay", (230, 155), (430, 130), BLUE, "\u21bb  REPLAY", 64, flow("Restart"), one_time=True),
     # Not one-time: with no video ready the tap does nothing, and the player may try again.
-    button("Skip", (0, -150), (560, 150), PURPLE, "SKIP LEVEL", 56, flow("WatchAdsSkipLevel"),
-           children=[node("Ad", (225, 45), [rect((96, 56)), image(GOLD, 16, raycast=False)], [
-               label("Mark", "AD", 32, (0, 0), (96, 56), INK)])]),
+    button("Skip", (-230, 155), (430, 130), PURPLE, "SKIP LEVEL", 52, flow("WatchAdsSkipLevel"),
+           children=[ad_tag("Ad", (180, 45))]),
 ])
 
 # ---------------------------------------------------------------- level selector

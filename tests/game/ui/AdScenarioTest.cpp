@@ -137,7 +137,7 @@ class AdScenarioTest : public ::testing::Test {
 };
 
 // Design-pixel centres of the buttons the player taps.
-const engine::Vec2 kSkip{540, 1750};
+const engine::Vec2 kSkip{540 - 230, 960 + 640 - 155};
 const engine::Vec2 kAdClose{955, 125};
 const engine::Vec2 kHint{1080 - 50 - 70, 50 + 70};
 const engine::Vec2 kEarnX{540 - 230, 960 + 640 - 155};

@@ -368,7 +368,7 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
         ASSERT_TRUE(rectOf(root->Find(std::string("Canvas/") + path), r)) << path;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.w && r.y + r.h <= shape.h)
             << path << " leaves the screen";
-        if (name == "win") EXPECT_FALSE(overlap(r, mrec)) << path << " is under the rectangle ad";
+        if (endPanel) EXPECT_FALSE(overlap(r, mrec)) << path << " is under the rectangle ad";
         if (endPanel) {
           EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
         }
