@@ -313,6 +313,8 @@ class AppRun {
   void NextFrame() {
     previousStart_ = frameStart_;
     frameStart_ = Clock::now();
+    if (paced_) stats_.AddLateness(std::chrono::duration<double>(frameStart_ - due_).count());
+    paced_ = false;
   }
 
   // With a window a frame sleeps the frame length minus the time since it began. Frames are due
@@ -326,6 +328,7 @@ class AppRun {
       due_ += length;
       if (due_ + length < workEnd_) due_ = workEnd_;
       std::this_thread::sleep_until(due_);
+      paced_ = true;
     }
   }
 
@@ -360,6 +363,7 @@ class AppRun {
   int pauseListener_ = 0;
   FrameStats stats_;
   Clock::time_point frameStart_, previousStart_, due_, workEnd_;
+  bool paced_ = false;  // the frame slept until it was due
   bool first_ = true, previousLoaded_ = false;
 };
 

@@ -73,6 +73,7 @@ std::string FrameStats::Report() const {
     out += buf;
   }
   out += ":\n" + line("interval", iv) + line("work", Work());
+  if (late_.count > 0) out += line("late", Lateness());
   char buf[160];
   std::snprintf(buf, sizeof buf, "  intervals over 33 ms: %ld; load frames: %ld (longest %.1f ms)\n",
                 IntervalsOver(33.0), loadFrames_, LoadMaxMs());

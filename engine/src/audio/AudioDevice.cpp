@@ -82,4 +82,8 @@ std::unique_ptr<IAudioDevice> OpenAudioDevice(AudioMixer& mixer, bool headless) 
   return CreateNullAudioDevice();
 }
 
+void EndAudioOpeningThread() {
+  SDL_TLSCleanup();
+}
+
 }  // namespace engine

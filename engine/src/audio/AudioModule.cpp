@@ -1,6 +1,7 @@
 #include "engine/audio/AudioModule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
@@ -17,9 +18,18 @@ AudioModule::AudioModule(bool headless, int sampleRate)
 }
 
 void AudioModule::OpenDeviceNow() {
-  if (!openPending_) return;
-  openPending_ = false;
-  device_ = OpenAudioDevice(mixer_, false);
+  if (openPending_) {
+    openPending_ = false;
+    device_ = OpenAudioDevice(mixer_, false);
+    if (mixer_.PauseAll()) device_->SetPaused(true);
+  }
+  if (opening_.valid()) TakeOpenedDevice();
+}
+
+void AudioModule::TakeOpenedDevice() {
+  std::unique_ptr<IAudioDevice> device = opening_.get();
+  if (!device) return;
+  device_ = std::move(device);
   if (mixer_.PauseAll()) device_->SetPaused(true);
 }
 
@@ -29,6 +39,7 @@ AudioModule::~AudioModule() {
     s->module_ = nullptr;
     s->state_ = nullptr;
   }
+  if (opening_.valid()) TakeOpenedDevice();
   device_.reset();  // stops the audio thread before the mixer goes
 }
 
@@ -40,8 +51,7 @@ AudioClipPtr AudioModule::LoadClip(std::string_view assetPath) {
   if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
   std::filesystem::path file = Assets::Resolve(assetPath);  // empty (logged) when refused
   if (!file.empty() && !file.has_extension()) file += ".wav";
-  AudioClipPtr clip =
-      file.empty() ? nullptr : AudioClip::Load(file, std::string(assetPath));
+  AudioClipPtr clip = file.empty() ? nullptr : AudioClip::Load(file, std::string(assetPath));
   clips_.emplace(std::string(assetPath), clip);
   return clip;
 }
@@ -56,9 +66,23 @@ void AudioModule::SetPauseAll(bool paused) {
 }
 
 void AudioModule::OnFrameBegin(float realDelta) {
-  // The output device opens at the start of the second frame, so opening it (which can take a
-  // while) does not hold back the first picture; sounds started before then play from there on.
-  if (openPending_ && ++framesBegun_ >= 2) OpenDeviceNow();
+  // The output device starts opening at the second frame, so opening it (which can take a while)
+  // holds back neither the first picture nor any frame; sounds started before then play on from
+  // where they are once it is open.
+  if (openPending_ && ++framesBegun_ >= 2) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    OpenDeviceNow();  // no threads in this build: the page's audio opens at once
+#else
+    openPending_ = false;
+    opening_ = std::async(std::launch::async, [this] {
+      std::unique_ptr<IAudioDevice> device = OpenAudioDevice(mixer_, false);
+      EndAudioOpeningThread();
+      return device;
+    });
+#endif
+  }
+  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    TakeOpenedDevice();
   const float dt = Time::deltaTime();
   const float scale = Time::timeScale();
   // The device's playback speed is the time scale; a long stall (capped game delta) does not change it.

@@ -40,6 +40,18 @@ TEST(FrameStatsTest, LoadFramesAndTheIntervalAfterThemAreCountedApart) {
   EXPECT_EQ(stats.IntervalsOver(33.0), 0);
 }
 
+TEST(FrameStatsTest, WakeUpLatenessIsReportedOnlyWhenFramesSlept) {
+  FrameStats stats;
+  stats.AddInterval(0.0167, false);
+  stats.AddWork(0.002, false);
+  EXPECT_EQ(stats.Report().find("late"), std::string::npos) << "headless frames never sleep";
+  for (int i = 0; i < 99; ++i) stats.AddLateness(0.0001);
+  stats.AddLateness(0.0042);
+  EXPECT_NEAR(stats.Lateness().p50, 0.105, 0.006);
+  EXPECT_DOUBLE_EQ(stats.Lateness().max, 4.2);
+  EXPECT_NE(stats.Report().find("  late     mean"), std::string::npos) << stats.Report();
+}
+
 TEST(FrameStatsTest, ExtremesStayInRange) {
   FrameStats stats;
   EXPECT_EQ(stats.Interval().count, 0);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// An assets folder with a 0.5 s beep (mono, 24 kHz: resampled on load) and one scene using it.
+// An assets folder with a 0.5 s beep (mono, 24 kHz: resampled while it mixes) and one scene using it.
 class AudioSourceScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,6 +152,27 @@ TEST_F(AudioSourceScene, CodeBuiltSourcesAndOneShots) {
   // Named operations (button bindings, delayed calls) reach the source.
   EXPECT_TRUE(CallOperation(*s, "Stop"));
   EXPECT_FALSE(s->IsPlaying());
+}
+
+// With a window the real device opens on a thread of its own from the second frame, so no frame waits
+// for a sound server; the frames before play on the null device, and the device takes over once open.
+TEST(AudioModuleDevice, OpensOnItsOwnThreadFromTheSecondFrame) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string opened;
+  {
+    Engine engine(EngineConfig{});
+    engine.AddModule(std::make_unique<AudioModule>(/*headless=*/false));
+    AudioModule* audio = engine.GetModule<AudioModule>();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(audio->Device().Name(), "null");
+    engine.RunFrame(kFrame);  // starts opening it
+    audio->OpenDeviceNow();   // waits for it
+    opened = audio->Device().Name();
+    engine.RunFrame(kFrame);
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (opened == "null") GTEST_SKIP() << "SDL dummy audio driver unavailable";
+  EXPECT_EQ(opened, "sdl:dummy");
 }
 
 TEST(AudioSourceWithoutModule, StaysSilentWithOneError) {

@@ -33,4 +33,8 @@ std::unique_ptr<IAudioDevice> OpenSdlAudioDevice(AudioMixer& mixer, std::string&
 // ("audio: no device (<reason>), running silent").
 std::unique_ptr<IAudioDevice> OpenAudioDevice(AudioMixer& mixer, bool headless);
 
+// A thread of the game's own that opened a device calls this before it ends: SDL keeps some state
+// per thread and frees it by itself only on threads it made.
+void EndAudioOpeningThread();
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 //   after late hooks the AudioSource fields are applied and the voices are handed to the device.
 // Headless (or when no device opens) it runs with the null device; the game-visible state
 // (IsPlaying, Time) is the same either way.
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ class AudioSource;
 class AudioModule final : public EngineModule {
  public:
   // Registers the audio component types. Headless it runs on the null device; otherwise the real
-  // device opens at the start of the second frame (off the start-up path), or at OpenDeviceNow.
+  // device starts opening at the second frame on a thread of its own (off the start-up path and off
+  // the frame loop: finding a sound server can take a while) and takes over at the first frame after
+  // it is open; sounds play on the null device until then. OpenDeviceNow opens (or waits for) it at once.
   explicit AudioModule(bool headless, int sampleRate = AudioMixer::kDefaultSampleRate);
   void OpenDeviceNow();
   ~AudioModule() override;
@@ -61,8 +64,10 @@ class AudioModule final : public EngineModule {
   std::unique_ptr<IAudioDevice> device_;
   std::map<std::string, AudioClipPtr, std::less<>> clips_;
   std::vector<AudioSource*> sources_;
+  void TakeOpenedDevice();
   bool openPending_ = false;
   int framesBegun_ = 0;
+  std::future<std::unique_ptr<IAudioDevice>> opening_;  // the real device while it opens
 };
 
 // Registers AudioSource for scene data (safe to call more than once).
