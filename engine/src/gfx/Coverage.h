@@ -34,6 +34,20 @@ class CoverageRaster {
   std::vector<int> rowMin_, rowMax_;
 };
 
+// The first cell in [i, end) that is not zero (either sign), or end: eight cells at a time, as long
+// stretches between a shape's edges are all zero.
+inline int SkipZeroCells(const float* row, int i, int end) {
+  for (; i + 8 <= end; i += 8) {
+    uint32_t bits[8];
+    __builtin_memcpy(bits, row + i, sizeof bits);
+    uint32_t any = 0;
+    for (uint32_t b : bits) any |= b & 0x7FFFFFFFu;
+    if (any) break;
+  }
+  while (i < end && row[i] == 0.0f) ++i;
+  return i;
+}
+
 template <class Fn>
 void CoverageRaster::Resolve(Fn&& fn) {
   for (int y = 0; y < h_; ++y) {
@@ -56,7 +70,7 @@ void CoverageRaster::Resolve(Fn&& fn) {
       } while (i < end && row[i] != 0.0f);
       fn(py, x0_ + start, cover_.data(), n, false);
       int run = i;
-      while (i < end && row[i] == 0.0f) ++i;
+      i = SkipZeroCells(row, i, end);
       float a = std::fabs(sum);
       if (i > run && a > 1e-4f) {
         float c = a < 1.0f ? a : 1.0f;

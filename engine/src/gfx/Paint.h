@@ -48,31 +48,29 @@ inline void BlendPremul(uint32_t& px, uint32_t pr, uint32_t pg, uint32_t pb, uin
 
 // Source over of one premultiplied colour (pr, pg, pb, pa with 0 < pa < 255) onto `n` opaque pixels:
 // each channel becomes p + Div255(d * (255 - pa)), exactly what BlendPremul computes for an opaque
-// pixel, worked on four pixels at a time in 16-bit lanes (the compiler's vector types). Returns how
-// many pixels it did: it stops at the first group of four holding a pixel that is not opaque.
+// pixel, worked on four pixels at a time in 16-bit lanes (the compiler's vector types): each pixel
+// is two lanes, red and blue under a mask, green and alpha shifted down, so no lane widening or
+// packing is needed and no sum can carry into its neighbour (p <= pa). Returns how many pixels it
+// did: it stops at the first group of four holding a pixel that is not opaque.
 static_assert(std::endian::native == std::endian::little, "pixels are packed as r, g, b, a bytes");
-using U8x16 = uint8_t __attribute__((vector_size(16)));
-using U8x8 = uint8_t __attribute__((vector_size(8)));
 using U16x8 = uint16_t __attribute__((vector_size(16)));
 inline int BlendOpaqueGroups(uint32_t* px, int n, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t pa) {
   const uint16_t ia = static_cast<uint16_t>(255 - pa);
-  const U16x8 add = {static_cast<uint16_t>(pr), static_cast<uint16_t>(pg), static_cast<uint16_t>(pb),
-                     static_cast<uint16_t>(pa), static_cast<uint16_t>(pr), static_cast<uint16_t>(pg),
-                     static_cast<uint16_t>(pb), static_cast<uint16_t>(pa)};
+  const uint16_t r = static_cast<uint16_t>(pr), g = static_cast<uint16_t>(pg), b = static_cast<uint16_t>(pb),
+                 a = static_cast<uint16_t>(pa);
+  const U16x8 addRB = {r, b, r, b, r, b, r, b};
+  const U16x8 addGA = {g, a, g, a, g, a, g, a};
   const U16x8 mul = {ia, ia, ia, ia, ia, ia, ia, ia};
-  auto half = [&](U8x8 d) {
-    U16x8 x = __builtin_convertvector(d, U16x8) * mul + 128;
-    return __builtin_convertvector(((x + (x >> 8)) >> 8) + add, U8x8);
+  auto div255 = [](U16x8 x) {  // Div255 in each lane: x <= 255 * 255
+    x += 128;
+    return (x + (x >> 8)) >> 8;
   };
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     if ((px[i] & px[i + 1] & px[i + 2] & px[i + 3]) < 0xFF000000u) break;
-    U8x16 d;
+    U16x8 d;
     __builtin_memcpy(&d, px + i, 16);
-    const U8x8 lo = __builtin_shufflevector(d, d, 0, 1, 2, 3, 4, 5, 6, 7);
-    const U8x8 hi = __builtin_shufflevector(d, d, 8, 9, 10, 11, 12, 13, 14, 15);
-    const U8x16 out =
-        __builtin_shufflevector(half(lo), half(hi), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const U16x8 out = (div255((d & 0xFF) * mul) + addRB) | ((div255((d >> 8) * mul) + addGA) << 8);
     __builtin_memcpy(px + i, &out, 16);
   }
   return i;
