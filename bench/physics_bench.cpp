@@ -8,14 +8,19 @@
 // kWindow steps: the engine runs the window (one fixed step a frame), then Box2D alone steps the
 // copy through the same window, driving every kinematic body (the anchor, the hazards) to the pose
 // the engine gave it by the engine's rule (velocity for the move, a teleport beyond what one step
-// can cover, the exact pose after the step), and sleeping where the engine's bodies slept. Load
-// drift on the machine hits both sides alike.
+// can cover, the exact pose after the step), moving the static colliders the engine moved, remaking
+// (untimed) the fixtures the engine remade (colliders switched off, triggers, changed shapes), and
+// sleeping where the engine's bodies slept. After each window both worlds must hold the same
+// fixtures and static poses (the report says so if not). Load drift on the machine hits both
+// sides alike.
 // The engine side of "pile" is a frame with physics only; of "level" a whole game frame without
 // drawing (the game's fixed hooks and scripts run too).
 // Ends with "physics ratio: R" for each world (engine time / raw time over all windows).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,15 +65,105 @@ class CopyFilter : public b2ContactFilter {
   }
 };
 
+// One fixture as the engine's world holds it, to be made again on the copy.
+struct FixtureState {
+  b2Shape::Type type = b2Shape::e_circle;
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  b2EdgeShape edge;
+  float density = 0, friction = 0, restitution = 0, threshold = 0;
+  bool sensor = false;
+  b2Filter filter;
+  ColliderRec* rec = nullptr;
+
+  explicit FixtureState(b2Fixture& f)
+      : type(f.GetType()),
+        density(f.GetDensity()),
+        friction(f.GetFriction()),
+        restitution(f.GetRestitution()),
+        threshold(f.GetRestitutionThreshold()),
+        sensor(f.IsSensor()),
+        filter(f.GetFilterData()),
+        rec(reinterpret_cast<ColliderRec*>(f.GetUserData().pointer)) {
+    const b2Shape* shape = f.GetShape();
+    if (type == b2Shape::e_circle) circle = *static_cast<const b2CircleShape*>(shape);
+    if (type == b2Shape::e_polygon) polygon = *static_cast<const b2PolygonShape*>(shape);
+    if (type == b2Shape::e_edge) edge = *static_cast<const b2EdgeShape*>(shape);
+  }
+  const b2Shape* Shape() const {
+    if (type == b2Shape::e_polygon) return &polygon;
+    if (type == b2Shape::e_edge) return &edge;
+    return &circle;
+  }
+};
+
+// What a body's fixtures are: their shapes, materials and flags (the engine remakes the fixtures of
+// a collider whose shape or place on its body changes, so pointers say little).
+uint64_t FixtureKey(b2Body& b, bool withOwner = true) {
+  uint64_t h = 1469598103934665603ull;
+  auto bytes = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+    const FixtureState s(*f);
+    bytes(&s.type, sizeof s.type);
+    if (s.type == b2Shape::e_circle) bytes(&s.circle.m_p, sizeof s.circle.m_p), bytes(&s.circle.m_radius, 4);
+    if (s.type == b2Shape::e_polygon)
+      bytes(s.polygon.m_vertices, sizeof(b2Vec2) * static_cast<size_t>(s.polygon.m_count));
+    if (s.type == b2Shape::e_edge) bytes(&s.edge.m_vertex1, sizeof(b2Vec2) * 2);
+    const float material[4] = {s.density, s.friction, s.restitution, s.threshold};
+    bytes(material, sizeof material);
+    bytes(&s.sensor, 1);
+    bytes(&s.filter, sizeof s.filter);
+    if (withOwner) bytes(&s.rec, sizeof s.rec);
+  }
+  return h;
+}
+
 // A bare Box2D copy of the engine's world as it stands.
 struct RawCopy {
   std::unique_ptr<b2World> world;
   CopyFilter filter;
-  std::vector<CopyFilter::Tag> tags;
+  World* source = nullptr;
+  std::deque<CopyFilter::Tag> tags;  // the copy's fixtures point into it
+  std::map<ColliderRec*, CopyFilter::Tag*> tagOf;
   std::vector<std::pair<b2Body*, b2Body*>> kinematic;  // engine body, copy
   std::vector<std::pair<b2Body*, b2Body*>> moving;     // every non-static one
+  std::vector<std::pair<b2Body*, b2Body*>> fixed;      // the static ones, which the engine may move
+  std::vector<std::pair<b2Body*, b2Body*>> bodies;     // all of them
+  std::vector<uint64_t> keys;                          // FixtureKey of each body as copied
 
-  explicit RawCopy(World& from) {
+  CopyFilter::Tag* TagOf(ColliderRec* rec) {
+    if (!rec) return nullptr;
+    auto it = tagOf.find(rec);
+    if (it != tagOf.end()) return it->second;
+    tags.push_back({rec->layer, rec->id});
+    for (auto& [other, tag] : tagOf)
+      if (source->PairIgnored(rec->id, other->id))
+        filter.ignored.insert(rec->id < other->id ? std::pair{rec->id, other->id}
+                                                  : std::pair{other->id, rec->id});
+    return tagOf[rec] = &tags.back();
+  }
+  void AddFixture(b2Body* to, const FixtureState& s) {
+    b2FixtureDef fd;
+    fd.shape = s.Shape();
+    fd.density = s.density;
+    fd.friction = s.friction;
+    fd.restitution = s.restitution;
+    fd.restitutionThreshold = s.threshold;
+    fd.isSensor = s.sensor;
+    fd.filter = s.filter;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(TagOf(s.rec));
+    to->CreateFixture(&fd);
+  }
+  // Box2D puts a new fixture first: made from the last, the copy lists them in the engine's order
+  // (which decides the order of contacts, and so the solver's).
+  void AddFixtures(b2Body* to, const std::vector<FixtureState>& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) AddFixture(to, *it);
+  }
+
+  explicit RawCopy(World& engineWorld) : source(&engineWorld) {
+    World& from = engineWorld;
     b2World& src = from.Backend();
     world = std::make_unique<b2World>(src.GetGravity());
     world->SetContactFilter(&filter);
@@ -76,12 +171,7 @@ struct RawCopy {
     for (int a = 0; a < 32; ++a)
       for (int b = 0; b < 32; ++b)
         if (from.LayersCollide(a, b)) filter.masks[a] |= 1u << b;
-    std::vector<ColliderRec*> recs;
-    size_t fixtures = 0;
-    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext())
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
-    tags.reserve(fixtures);  // the fixtures point into it
-    std::vector<std::pair<b2Body*, b2Body*>> map;
+    std::vector<std::pair<b2Body*, b2Body*>>& map = bodies;
     for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
       b2BodyDef d;
       d.type = b->GetType();
@@ -98,22 +188,10 @@ struct RawCopy {
       d.enabled = b->IsEnabled();
       d.gravityScale = b->GetGravityScale();
       b2Body* c = world->CreateBody(&d);
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.density = f->GetDensity();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.restitutionThreshold = f->GetRestitutionThreshold();
-        fd.isSensor = f->IsSensor();
-        fd.filter = f->GetFilterData();
-        if (auto* rec = reinterpret_cast<ColliderRec*>(f->GetUserData().pointer)) {
-          tags.push_back({rec->layer, rec->id});
-          fd.userData.pointer = reinterpret_cast<uintptr_t>(&tags.back());
-          recs.push_back(rec);
-        }
-        c->CreateFixture(&fd);
-      }
+      std::vector<FixtureState> list;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) list.emplace_back(*f);
+      AddFixtures(c, list);
+      keys.push_back(FixtureKey(*b));
       if (d.type == b2_dynamicBody) {
         b2MassData m;
         b->GetMassData(&m);
@@ -121,11 +199,9 @@ struct RawCopy {
       }
       if (d.type == b2_kinematicBody) kinematic.push_back({b, c});
       if (d.type != b2_staticBody) moving.push_back({b, c});
+      if (d.type == b2_staticBody) fixed.push_back({b, c});
       map.push_back({b, c});
     }
-    for (ColliderRec* a : recs)
-      for (ColliderRec* b : recs)
-        if (a->id < b->id && from.PairIgnored(a->id, b->id)) filter.ignored.insert({a->id, b->id});
     auto copyOf = [&](b2Body* b) {
       for (auto& [e, c] : map)
         if (e == b) return c;
@@ -163,33 +239,74 @@ struct RawCopy {
     b2Vec2 p;
     float a;
   };
-  std::vector<std::vector<Pose>> track;
+  std::vector<std::vector<Pose>> track, fixedTrack;
   std::vector<std::vector<bool>> awake;
+  // Before step i: the bodies whose fixtures the engine remade, as they were in its step i.
+  struct Refit {
+    size_t body;
+    std::vector<FixtureState> fixtures;
+    b2MassData mass;
+  };
+  std::vector<std::vector<Refit>> refits;
+  std::vector<uint64_t> recordedKeys;
   void RecordAwake() {
     std::vector<bool> now(moving.size());
     for (size_t k = 0; k < moving.size(); ++k) now[k] = moving[k].first->IsAwake();
     awake.push_back(std::move(now));
   }
+  // After the engine's step i: the poses it gave its kinematic and static bodies, and the fixtures
+  // it stepped with.
   void RecordPoses() {
     std::vector<Pose> now;
     now.reserve(kinematic.size());
     for (auto& [e, c] : kinematic) now.push_back({e->GetPosition(), e->GetAngle()});
     track.push_back(std::move(now));
+    std::vector<Pose> still;
+    still.reserve(fixed.size());
+    for (auto& [e, c] : fixed) still.push_back({e->GetPosition(), e->GetAngle()});
+    fixedTrack.push_back(std::move(still));
+    if (recordedKeys.empty()) recordedKeys = keys;
+    std::vector<Refit> step;
+    for (size_t k = 0; k < bodies.size(); ++k) {
+      const uint64_t key = FixtureKey(*bodies[k].first);
+      if (key == recordedKeys[k]) continue;
+      recordedKeys[k] = key;
+      Refit r{k, {}, {}};
+      for (b2Fixture* f = bodies[k].first->GetFixtureList(); f; f = f->GetNext()) r.fixtures.emplace_back(*f);
+      bodies[k].first->GetMassData(&r.mass);
+      step.push_back(std::move(r));
+    }
+    refits.push_back(std::move(step));
   }
   void Clear() {
     track.clear();
+    fixedTrack.clear();
     awake.clear();
+    refits.clear();
   }
 
   // Untimed, before step i: the copy sleeps where the engine's world slept (Box2D keeps its sleep
   // timers to itself, so a copy would otherwise fall asleep later and do more work).
+  // Also untimed: the fixtures the engine remade for step i are remade on the copy.
   void MatchSleep(size_t i) {
+    for (Refit& r : refits[i]) {
+      b2Body* c = bodies[r.body].second;
+      while (b2Fixture* f = c->GetFixtureList()) c->DestroyFixture(f);
+      AddFixtures(c, r.fixtures);
+      if (c->GetType() == b2_dynamicBody) c->SetMassData(&r.mass);
+    }
     for (size_t k = 0; k < moving.size(); ++k)
       if (moving[k].second->IsAwake() != awake[i][k]) moving[k].second->SetAwake(awake[i][k]);
   }
 
-  // One step by Box2D alone: the kinematic bodies go to the recorded poses the engine's way.
+  // One step by Box2D alone: the static bodies the engine moved jump where it put them, the
+  // kinematic bodies go to the recorded poses the engine's way.
   void Step(size_t i) {
+    for (size_t k = 0; k < fixed.size(); ++k) {
+      b2Body* b = fixed[k].second;
+      const Pose& at = fixedTrack[i][k];
+      if (b->GetPosition() != at.p || b->GetAngle() != at.a) b->SetTransform(at.p, at.a);
+    }
     const std::vector<Pose>& to = track[i];
     saved.resize(kinematic.size());
     for (size_t k = 0; k < kinematic.size(); ++k) {
@@ -231,7 +348,8 @@ struct Totals {
   const char* name = "";
   double engineS = 0, rawS = 0;
   int steps = 0;
-  int skipped = 0;  // windows right after a fresh copy
+  int skipped = 0;    // windows right after a fresh copy
+  int differing = 0;  // windows after which the copy's bodies, fixtures or fixed poses differ
   std::vector<double> windowRatios;
 };
 
@@ -279,6 +397,17 @@ class Interleave {
       auto t0 = Clock::now();
       raw_->Step(static_cast<size_t>(i));
       r += Seconds(t0, Clock::now());
+    }
+    // After the window both worlds hold the same bodies with the same fixtures where they stand
+    // (unless the engine made or destroyed bodies in it: then the copy is made again).
+    for (auto& [mine, copy] : raw_->bodies) {
+      if (BodyCount(world.Backend()) != copiedCount_) break;
+      if (FixtureKey(*mine, false) == FixtureKey(*copy, false) && mine->GetType() == copy->GetType() &&
+          (mine->GetType() == b2_dynamicBody ||
+           (mine->GetPosition() == copy->GetPosition() && mine->GetAngle() == copy->GetAngle())))
+        continue;
+      ++t_.differing;
+      break;
     }
     if (fresh) {
       ++t_.skipped;
@@ -348,6 +477,7 @@ void Report(const char* name, std::vector<Totals>& runs) {
   std::vector<double> ratios;
   for (Totals& r : runs) {
     all.engineS += r.engineS, all.rawS += r.rawS, all.steps += r.steps, all.skipped += r.skipped;
+    all.differing += r.differing;
     for (double x : r.windowRatios) ratios.push_back(x);
   }
   if (all.steps == 0 || all.rawS <= 0) {
@@ -361,6 +491,8 @@ void Report(const char* name, std::vector<Totals>& runs) {
       "median %.3f p90 %.3f\n",
       name, all.steps, ratios.size(), all.skipped, all.engineS * 1e6 / all.steps, all.rawS * 1e6 / all.steps,
       ratios[ratios.size() / 10], ratios[ratios.size() / 2], ratios[ratios.size() * 9 / 10]);
+  if (all.differing)
+    std::printf("%s: the copy differed from the engine's world after %d windows\n", name, all.differing);
   std::printf("%s physics ratio: %.3f\n", name, all.engineS / all.rawS);
 }
 
