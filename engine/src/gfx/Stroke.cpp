@@ -203,10 +203,10 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
     const Vec2 dirU = len > 0.0f ? ab / len : Vec2(1, 0);
     const float reach = std::max(a.r, b.r) + 0.5f;
     const bool buttStart = butt && si == 0, buttEnd = butt && si == segCount - 1;
-    // Row spans: every pixel closer than 0.5 to the capsule lies within `outer` of the segment
-    // (a butt end's corner reaches a little further than its width); every pixel within `inner`
-    // of it is at least 0.625 inside, so fully covered. Far from the origin the margins could be
-    // lost to float error, so there every pixel of the row's reach is measured.
+    // Row spans (lines of one colour): every pixel closer than 0.5 to the capsule lies within `outer` of the
+    // segment (a butt end's corner reaches a little further than its width); every pixel within `inner` of it
+    // is at least 0.625 inside, so fully covered. Far from the origin the margins could be lost to float
+    // error, so there every pixel of the row's reach is measured.
     const bool exactSpans =
         std::max({std::fabs(a.p.x), std::fabs(a.p.y), std::fabs(b.p.x), std::fabs(b.p.y)}) < kSpanLimit;
     const float outer = reach + 0.5f;
@@ -225,8 +225,8 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
       return !(f > static_cast<float>(lo)) ? lo : (f >= static_cast<float>(hi) ? hi : static_cast<int>(f));
     };
     // Signed distance to this segment's capsule at a pixel centre (negative inside), with the
-    // position along the segment (0..1) and across it (-1..1).
-    auto measure = [&](int x, float yc, float& t, float& side) {
+    // position along the segment (0..1), the offset across it and the half width there (pixels).
+    auto measure = [&](int x, float yc, float& t, float& cross, float& r) {
       const Vec2 ap(x + 0.5f - a.p.x, yc - a.p.y);
       const float along = Vec2::Dot(ap, dirU);
       t = len > 0.0f ? along / len : 0.0f;
@@ -238,9 +238,8 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
         if (buttEnd) outside = along - len;
         t = 1.0f;
       }
-      const float r = a.r + (b.r - a.r) * t;
-      const float cross = Vec2::Cross(dirU, ap);
-      side = r > 0.0f ? std::clamp(cross / r, -1.0f, 1.0f) : 0.0f;
+      r = a.r + (b.r - a.r) * t;
+      cross = Vec2::Cross(dirU, ap);
       if (outside > 0.0f) return std::max(std::fabs(cross) - r, outside);
       const Vec2 off = ap - ab * t;
       return off.Length() - r;
@@ -266,7 +265,7 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
       int xe = static_cast<int>(std::ceil(clampCol(std::max(xa, xb) + reach)));
       // Measured columns [xs, xe) minus the full ones [is, ie).
       int is = xs, ie = xs;
-      if (exactSpans) {
+      if (spans && exactSpans) {
         float lo, hi;
         if (!RowSpan(a.p, dirU, len, yc, outer, true, true, lo, hi)) continue;
         const int os = clampSpan(std::floor(lo - 0.5f), xs, xe);
@@ -274,7 +273,7 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
         xs = os;
         xe = oe;
         is = ie = xs;
-        if (spans && inner > 0.0f && RowSpan(a.p, dirU, len, yc, inner, innerCaps, innerCaps, lo, hi)) {
+        if (inner > 0.0f && RowSpan(a.p, dirU, len, yc, inner, innerCaps, innerCaps, lo, hi)) {
           is = clampSpan(std::ceil(lo - 0.5f), xs, xe);
           ie = clampSpan(std::floor(hi - 0.5f) + 1.0f, xs, xe);
           if (ie <= is) is = ie = xs;
@@ -297,10 +296,10 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
           if (le > hi) std::fill(row + hi + 1 + x0, row + xe, kFar), hi = le;
         }
         auto edge = [&](int from, int to) {
-          float t, side;
+          float t, cross, r;
           for (int x = from; x < to; ++x) {
             if (row[x] <= kFull) continue;  // already full: no segment can change it
-            const float d = measure(x, yc, t, side);
+            const float d = measure(x, yc, t, cross, r);
             if (d < row[x]) row[x] = d;
           }
         };
@@ -312,8 +311,8 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
       StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw - x0;
       bool any = false;
       for (int x = xs; x < xe; ++x) {
-        float t, side;
-        const float d = measure(x, yc, t, side);
+        float t, cross, r;
+        const float d = measure(x, yc, t, cross, r);
         if (d >= 0.5f) continue;
         StrokeCell& cell = row[x];
         if (cell.gen == gen && cell.d <= d) continue;
@@ -321,7 +320,7 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
         cell.d = d;
         cell.seg = si;
         cell.t = t;
-        cell.side = side;
+        cell.side = r > 0.0f ? std::clamp(cross / r, -1.0f, 1.0f) : 0.0f;
         any = true;
       }
       if (any) {
