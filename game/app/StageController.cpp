@@ -102,6 +102,7 @@ engine::Routine StageController::CoStartLevel() {
 void StageController::StartGame() {
   IsStart = true;
   G::CurrentStage = StageScreen::InGame;
+  engine::LogInfo("stage: play, starting level " + std::to_string(G::CurrentLevelIndex));
   engine::Ref<StageController> self(this);
   if (auto* ui = Find<IGameUI>())
     ui->ShowLevelBreak(

@@ -26,7 +26,7 @@ double ReadBack(const char* s, double) {
 // digits are the nearest ones, and its exponent has at least two digits, as to_chars' has.
 template <class F>
 std::to_chars_result Shortest(char* first, char* last, F value) {
-  char buf[64];
+  char buf[400];
   if (std::isnan(value)) {
     std::snprintf(buf, sizeof buf, "%s", std::signbit(value) ? "-nan" : "nan");
   } else if (std::isinf(value)) {
