@@ -8,8 +8,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/GlobalController.h"
+#include "game/characters/SkinAssetsManager.h"
 #include "game/characters/SpineAnimManager.h"
 #include "game/economy/AssetController.h"
+#include "game/economy/Store.h"
+#include "game/economy/StoreItem.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/Preferences.h"
@@ -60,6 +63,16 @@ void SkinUnlockProgress::OnCreate() {
 
 std::vector<ItemNode> SkinUnlockProgress::LockedStoreItems() {
   std::vector<ItemNode> out;
+  if (const Store* store = Store::Instance.Get()) {
+    // The store's own cells, with the picture each shows now.
+    for (const StoreItem* cell : store->GetListItemLocking()) {
+      ItemNode item = cell->itemN;
+      if (cell->avatar && !cell->avatar->sprite.empty()) item.sprite = cell->avatar->sprite;
+      out.push_back(item);
+    }
+    return out;
+  }
+  // No store panel in the scene: the same cells, in the same order, from the repository's entries.
   const RepositoryController* repository = RepositoryController::Instance.Get();
   if (!repository) return out;
   for (ItemType kind : {ItemType::Brush, ItemType::Helmet})
@@ -92,8 +105,7 @@ void SkinUnlockProgress::ShowSkinProgress(int percentValue) {
         listAvailableSkinIDs[static_cast<size_t>(Draw(static_cast<int>(listAvailableSkinIDs.size())))];
     percent = percentValue;
     const ShopItemData* skin = catalogue ? catalogue->FindSkin(claimSkinID) : nullptr;
-    Offer(skin ? skin->AvatarSprite : std::string(),
-          skin ? static_cast<SpineAnimType>(skin->spineAnimType) : SpineAnimType::None);
+    Offer(skin ? skin->AvatarSprite : std::string(), skin ? skin->spineAnimType : SpineAnimType::None);
     return;
   }
   if (r != 1) return;  // a skin draw with no skin left offers nothing
@@ -157,6 +169,7 @@ void SkinUnlockProgress::OnSkinClaim() {
     CommitPreference(UnlockKey(claimItem), claimItem.id);
     CommitPreference(ChosenKey(claimItem.type), claimItem.id);
     Close();
+    if (Store* store = Store::Instance.Get()) store->Refresh();
     if (PlayerController* player = PlayerController::instance.Get())
       player->SetHat(player->spineStickman.Get());
     return;
@@ -174,6 +187,8 @@ void SkinUnlockProgress::OnSkinClaim() {
         analytics->LogCustomEvent("skin_unlock_claim_" + std::to_string(claimSkinID), "", "");
   }
   Close();
+  // The character wears it at once.
+  if (SkinAssetsManager* skins = SkinAssetsManager::Instance()) skins->SetSkin();
 }
 
 void SkinUnlockProgress::Close() {
@@ -215,8 +230,12 @@ void SkinUnlockProgress::SetSpineAnimPlay(SpineAnimType spineAnimType) {
   } else if (type >= 9 && type <= 12) {
     chosen = spineAnimBalloon.Get();
   }
-  if (!chosen) return;
+  // The gift's own picture says which item it is (previews are one per kind, not per item): the
+  // moving preview shows only for a gift whose picture is missing.
+  const bool picture = skinAvatar && engine::FindUiPicture(skinAvatar->sprite);
+  if (!chosen || picture) return;
   chosen->GetObject()->SetActive(true);
+  RepositoryController::SetAnim(chosen, spineAnimType);
 }
 
 void SkinUnlockProgress::Reflect(engine::TypeBuilder<SkinUnlockProgress>& t) {

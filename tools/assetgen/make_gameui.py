@@ -155,8 +155,9 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
 ])
 
 # ---------------------------------------------------------------- gift widget
-PREVIEWS = [("Brush", "preview_brush"), ("Shit", "preview_shit"), ("Bird", "preview_bird"),
-            ("Balloon", "preview_balloon")]
+# The four preview skeletons (a brush moves by its own Idle; the others get their loop from the gift).
+PREVIEWS = [("Brush", "preview_brush", "Idle"), ("Shit", "preview_shit", ""), ("Bird", "preview_bird", ""),
+            ("Balloon", "preview_balloon", "")]
 
 
 def ad_tag(name, pos, scale=1.0):
@@ -170,11 +171,13 @@ def gift(path, pos=(0, 0), anchor=(0.5, 0.5)):
     bar and the claim button (a rewarded video). It starts hidden (alpha 0, no input)."""
     name = path.rsplit("/", 1)[-1]
     size, pic, bar, claim = (230, 350), 130, (180, 26), (200, 84)
-    previews = [hidden(node(n, (0, -pic * 0.2), [
+    previews = [hidden(node(n, (0, -pic * 0.25), [
         rect((pic, pic)),
-        {"type": "SkeletonGraphic", "skeletonDataAsset": f"skeletons/{asset}.json", "unitSize": pic * 0.45},
+        {"type": "SkeletonGraphic", "skeletonDataAsset": f"skeletons/{asset}.json", "unitSize": pic * 0.45,
+         "startingAnimation": idle, "startingLoop": True},
+        {"type": "UISkeleton"},
         {"type": "SpineAnimManager", "skeletonGraphic": ref(f"{path}/Picture/{n}", "SkeletonGraphic")}]))
-        for n, asset in PREVIEWS]
+        for n, asset, idle in PREVIEWS]
     return node(name, pos, [
         rect(size, anchor, (0.5, 0.5)), group(0, False),
         {"type": "SkinUnlockProgress", "canvasGroup": ref(path, "CanvasGroup"),
@@ -185,7 +188,7 @@ def gift(path, pos=(0, 0), anchor=(0.5, 0.5)):
          "effectGet": ref("GiftBurst", "ParticleEffect"),
          "txtPercent": ref(path + "/ClaimSlot/Claim/Caption", "UIText"),
          "isRunInStart": False,
-         **{f"spineAnim{n}": ref(f"{path}/Picture/{n}", "SpineAnimManager") for n, _ in PREVIEWS}},
+         **{f"spineAnim{n}": ref(f"{path}/Picture/{n}", "SpineAnimManager") for n, _, _ in PREVIEWS}},
     ], [
         node("Shadow", (0, -10), [stretch(), image(SHADOW, 44, raycast=False)]),
         node("Face", (0, 0), [stretch(), image(WHITE, 44, raycast=False)]),

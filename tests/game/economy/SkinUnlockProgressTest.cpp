@@ -13,8 +13,11 @@
 #include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
 #include "game/characters/RepositoryController.h"
+#include "game/characters/SkinAssetsManager.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/SkinUnlockProgress.h"
+#include "game/economy/Store.h"
+#include "game/economy/StoreItem.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/persistence/DataController.h"
 #include "game/services/AnalyticsController.h"
@@ -171,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Table, GiftOfferRule,
 
 TEST_F(GiftTest, FullBarShowsGetItThenTheVideoGrantsCommitsAndClosesOnce) {
   Skins({Skin(0), Skin(1)});
+  auto* skins = Object::Create("Skins")->AddComponent<game::SkinAssetsManager>();
+  for (int i = 0; i < 2; ++i)
+    skins->lsSkin.push_back({false, "", Object::Create("Anchor" + std::to_string(i))});
+  Frames(1);
   win->isRunInStart = true;
   win->ShowSkinProgress(100);
   Seconds(0.05f);
@@ -186,6 +193,9 @@ TEST_F(GiftTest, FullBarShowsGetItThenTheVideoGrantsCommitsAndClosesOnce) {
   EXPECT_EQ(data->Data.SkinIDs, (std::vector<int>{0, 1}));
   EXPECT_EQ(data->Data.SkinID, 1);
   EXPECT_EQ(Claims(1), 1);
+  EXPECT_EQ(skins->currentTrailID, 1) << "worn at once";
+  EXPECT_TRUE(skins->lsSkin[1].objectAnchor->ActiveSelf());
+  EXPECT_FALSE(skins->lsSkin[0].objectAnchor->ActiveSelf());
   const game::GameData next = NextRunRecord();
   EXPECT_EQ(next.SkinIDs, (std::vector<int>{0, 1})) << "the claim is on disk when the widget closes";
   EXPECT_EQ(next.SkinID, 1);
@@ -235,15 +245,23 @@ TEST_F(GiftTest, APartialBarNeverOffersTheClaim) {
   EXPECT_FALSE(Accepts(win));
 }
 
+// With the store panel in the scene its cells are offered and refreshed; without it the same items
+// come from the repository.
 TEST_F(GiftTest, AStoreGiftWritesBothKeysAtOnce) {
   Skins({Skin(0)});  // no skin left to give
   repository->ListItemInShop = {StoreItem(1, ItemType::Brush), StoreItem(4, ItemType::Helmet)};
   engine::Prefs::SetInt("Brush1", 1);  // already unlocked
+  auto* storePanel = Object::Create("Store")->AddComponent<game::Store>();
+  Frames(1);
+  ASSERT_EQ(storePanel->storeItemsHelmet.size(), 1u);
+  game::StoreItem* hat = storePanel->storeItemsHelmet[0].Get();
   win->isRunInStart = true;
   for (int i = 0; i < 8 && !win->IsOffering(); ++i) Ask(win);  // a skin draw with no skin offers nothing
   ASSERT_EQ(win->isCheckLock, 2);
   EXPECT_EQ(win->claimItem.id, 4);
+  EXPECT_EQ(win->skinAvatar->sprite, hat->avatar->sprite);
   win->WatchAdsUnlockSkin();
+  EXPECT_TRUE(hat->select->ActiveSelf()) << "the store shows the gift chosen";
   engine::PrefStore nextRun;
   ASSERT_TRUE(nextRun.Open(store));
   EXPECT_EQ(nextRun.GetInt("Helmet4", -1), 4);
