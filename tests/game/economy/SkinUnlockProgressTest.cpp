@@ -14,6 +14,7 @@
 #include "game/app/GlobalController.h"
 #include "game/characters/RepositoryController.h"
 #include "game/characters/SkinAssetsManager.h"
+#include "game/characters/SpineAnimManager.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/SkinUnlockProgress.h"
 #include "game/economy/Store.h"
@@ -318,6 +319,33 @@ TEST_F(GiftTest, TheLevelDocksTheInPlayGiftOnItsSide) {
     EXPECT_EQ(inPlay->GetObject()->transform.LocalPosition(), (engine::Vec2{0, 0}));
     Object::Destroy(level);
     Frames(1);
+  }
+}
+
+// Which preview a gift without a picture shows; a gift with a picture shows the picture only.
+TEST_F(GiftTest, PreviewByKindOnlyForAGiftWithoutPicture) {
+  using T = game::SpineAnimType;
+  struct Case {
+    T type;
+    game::SpineAnimManager* shown;
+  };
+  const Case cases[] = {{T::None, nullptr},
+                        {T::Brush_Red, win->spineAnimBrush.Get()},
+                        {T::Bird, win->spineAnimBird.Get()},
+                        {T::Shit, win->spineAnimShit.Get()},
+                        {T::Balloon_RidOdi, win->spineAnimBalloon.Get()},
+                        {static_cast<T>(13), nullptr}};
+  for (const std::string& picture : {std::string(), std::string("Pictures/Skins/skin_2.png")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(game::ToString(c.type) + (picture.empty() ? " without picture" : " with picture"));
+      win->skinAvatar->sprite = picture;
+      win->SetSpineAnimPlay(c.type);
+      for (game::SpineAnimManager* preview : {win->spineAnimBrush.Get(), win->spineAnimShit.Get(),
+                                              win->spineAnimBird.Get(), win->spineAnimBalloon.Get()})
+        EXPECT_EQ(preview->GetObject()->ActiveSelf(), picture.empty() && preview == c.shown)
+            << preview->GetObject()->name;
+      if (c.type == T::None) EXPECT_TRUE(win->skinAvatarFade->GetObject()->ActiveSelf());
+    }
   }
 }
 
