@@ -3,8 +3,8 @@
 //   smoke: the page loads with no request leaving 127.0.0.1, shows the home screen, and a real
 //          click on Play starts level 1.
 //   full:  that, then level 1's solution replayed from an input script by game time wins, a
-//          reload continues at level 2 (progress kept in the browser's storage), and a screenshot
-//          of the win panel is written to OUT_DIR/web-win.png.
+//          screenshot of the win panel is written to OUT_DIR/web-win.png, and a reload continues
+//          at level 2 (progress kept in the browser's storage; the ad and Play answer touch).
 // Prints "N passed, N failed" and exits non-zero on a failure.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -75,16 +75,21 @@ async function waitForLog(page, text, ms) {
   }
 }
 const waitForHome = (page, ms) => waitForLog(page, 'stage: home screen', ms);
-// A real mouse click at a point of the 540 x 960 frame, wherever the page letterboxed it.
-async function clickAt(page, x, y) {
+// A real mouse click (or a finger's tap) at a point of the 540 x 960 frame, wherever the page
+// letterboxed it.
+async function clickAt(page, x, y, { touch = false } = {}) {
   const box = await (await page.$('#canvas')).boundingBox();
+  if (touch) {
+    await page.touchscreen.tap(box.x + box.width * (x / 540), box.y + box.height * (y / 960));
+    return;
+  }
   await page.mouse.move(box.x + box.width * (x / 540), box.y + box.height * (y / 960));
   await page.mouse.down();
   await new Promise((r) => setTimeout(r, 100));
   await page.mouse.up();
 }
 // Where the home screen draws its Play button.
-const clickPlay = (page) => clickAt(page, 270, 570);
+const clickPlay = (page, how) => clickAt(page, 270, 570, how);
 
 const server = await serve(www, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -136,16 +141,16 @@ try {
       expect(fs.statSync(file).size > 10000, 'the screenshot is empty');
       console.log(`     ${file}`);
     });
-    await check('a reload continues at level 2', async () => {
+    await check('a reload continues at level 2 (closing the ad and pressing Play by touch)', async () => {
       await page.goto(base, { waitUntil: 'load' });
       await waitForHome(page, 60000);
       const home = await page.evaluate(() => window.skyhook.log.find((l) => l.includes('stage: home screen')));
       expect(/next level 2\b/.test(home), `home screen says: ${home}`);
       // A second opening shows the app-open ad first: the player closes it (its X, top right).
       await new Promise((r) => setTimeout(r, 3000));
-      await clickAt(page, 477, 62);
+      await clickAt(page, 477, 62, { touch: true });
       await new Promise((r) => setTimeout(r, 1500));
-      await clickPlay(page);
+      await clickPlay(page, { touch: true });
       try {
         await waitForLog(page, 'stage: play, starting level 2', 10000);
       } finally {
