@@ -368,7 +368,9 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
         ASSERT_TRUE(rectOf(root->Find(std::string("Canvas/") + path), r)) << path;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.w && r.y + r.h <= shape.h)
             << path << " leaves the screen";
-        if (endPanel) EXPECT_FALSE(overlap(r, mrec)) << path << " is under the rectangle ad";
+        if (endPanel) {
+          EXPECT_FALSE(overlap(r, mrec)) << path << " is under the rectangle ad";
+        }
         if (endPanel) {
           EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
         }
@@ -378,11 +380,10 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
         for (size_t j = i + 1; j < rects.size(); ++j)
           EXPECT_FALSE(overlap(rects[i], rects[j])) << paths[i] << " overlaps " << paths[j];
       if (name == "shop") {
-        // The rectangle ad (300 x 250 dp, bottom centre) shows while the shop is open.
-        const float designPixel = shape.w * 1920 < shape.h * 1080 ? shape.w / 1080.0f : shape.h / 1920.0f;
-        engine::Rect card;
-        ASSERT_TRUE(rectOf(root->Find("Canvas/ShopPanel/Card"), card));
-        EXPECT_LE(card.y + card.h, shape.h - 250 * 1.6f * designPixel) << "the shop card reaches the ad";
+        // The rectangle ad shows while the shop is open.
+        engine::Rect shopCard;
+        ASSERT_TRUE(rectOf(root->Find("Canvas/ShopPanel/Card"), shopCard));
+        EXPECT_FALSE(overlap(shopCard, mrec)) << "the shop card is under the rectangle ad";
         shop->Hide();
         Seconds(0.2f);
       }
