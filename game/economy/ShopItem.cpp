@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Tween.h"
 #include "game/app/GlobalController.h"
+#include "game/characters/RepositoryController.h"
+#include "game/characters/SkinAssetsManager.h"
 #include "game/characters/SpineAnimManager.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
@@ -128,7 +130,10 @@ void ShopItem::ShowPreview() {
     preview = spineAnimShit.Get();
   else if (kind >= 9 && kind <= 12 && Shop::isShowShop)
     preview = spineAnimBalloon.Get();
-  if (preview) SetShown(preview, true);
+  if (preview) {
+    SetShown(preview, true);
+    RepositoryController::SetAnim(preview, Data.spineAnimType);
+  }
   bool anyShown = false;
   for (SpineAnimManager* p : previews)
     if (p && p->GetObject()->ActiveSelf()) anyShown = true;
@@ -181,6 +186,8 @@ void ShopItem::OnUse() {
     }
   }
   OnSelect();
+  // The character on the home screen wears it at once.
+  if (SkinAssetsManager* skins = SkinAssetsManager::Instance()) skins->SetSkin();
   if (GameUIController* ui = GameUIController::Instance.Get()) ui->UpdateShopNoti();
 }
 

@@ -409,6 +409,14 @@ def cell_button(name, color, caption, op, children=None, extra=None, ink=WHITE):
                 (children or []), active=False)
 
 
+def preview(name, skeleton, animation):
+    """A skeletal preview of the chosen skin, in place of its picture (hidden until chosen)."""
+    return node(name, (0, 45), [rect((200, 200)), {
+        "type": "SkeletonGraphic", "skeletonDataAsset": "skeletons/" + skeleton + ".json", "initialSkinName": "default",
+        "startingAnimation": animation, "startingLoop": True, "unitSize": 62}, {"type": "UISkeleton"},
+        {"type": "SpineAnimManager", "skeletonGraphic": ref(name, "SkeletonGraphic")}], active=False)
+
+
 shop_item = node("ShopItem", (0, 0), [
     rect(CELL), image(LOCKED_CELL, 40),
     {"type": "UIButton", "onPress": [call("", "ShopItem", "OnSelect")], "soundOn": True},
@@ -416,9 +424,16 @@ shop_item = node("ShopItem", (0, 0), [
      "select": ref("Selected"), "txtUC": ref("WatchAds/Count", "UIText"), "btnPurchase": ref("Purchase"),
      "btnPurchaseCanvasGroup": ref("Purchase", "CanvasGroup"), "txtCost": ref("Purchase/Cost", "UIText"),
      "txtUnlockAtLevel": ref("UnlockAtLevel", "UIText"),
-     "bgUnlocked": SHOP_PICTURES + "CellUnlocked.png", "backgroud": ref("", "UIImage")},
+     "bgUnlocked": SHOP_PICTURES + "CellUnlocked.png", "backgroud": ref("", "UIImage"),
+     "spineAnimBrush": ref("PreviewBrush", "SpineAnimManager"), "spineAnimBird": ref("PreviewBird", "SpineAnimManager"),
+     "spineAnimShit": ref("PreviewShit", "SpineAnimManager"),
+     "spineAnimBalloon": ref("PreviewBalloon", "SpineAnimManager")},
 ], [
-    node("Avatar", (0, 45), [rect((200, 200)), image("#00000000", 0, raycast=False, preserveAspect=True)]),
+    node("Avatar", (0, 45), [rect((200, 200)), image(WHITE, 0, raycast=False, preserveAspect=True)]),
+    preview("PreviewBrush", "preview_brush", "Idle"),
+    preview("PreviewBird", "preview_bird", "Idle"),
+    preview("PreviewShit", "preview_shit", "Idle"),
+    preview("PreviewBalloon", "preview_balloon", "Airplane"),
     node("Purchase", (0, -118), [rect((230, 90)), image(GREEN, 45), group(1, True),
                                  {"type": "UIButton", "onPress": [call("", "ShopItem", "OnPurchase")]}], [
         node("Coin", (-70, 0), [rect((54, 54)), image(GOLD, 27, raycast=False)], [
@@ -437,17 +452,18 @@ shop_item = node("ShopItem", (0, 0), [
 ])
 
 SH = "Canvas/ShopPanel/"
-SHOP_TABS = [("Skins", "SKINS")]
+# Tab pages: the skins (this panel's cells), then the store's brushes and hats (its cells, 260 x 300).
+SHOP_TABS = [("Skins", "SKINS", CELL), ("Brushes", "BRUSHES", (260, 300)), ("Hats", "HATS", (260, 300))]
 PAGE = (900, 930)
 
 
-def shop_page(name):
+def shop_page(name, cell):
     page = SH + "Card/Pages/" + name
     return node(name, (0, 0), [stretch()], [
         node("Scroll", (0, 0), [stretch(), {"type": "ScrollView", "content": ref(page + "/Scroll/Grid"),
                                             "movementType": "Elastic"}], [
             node("Grid", (0, 0), [rect((0, 0), (0, 1), (0.5, 1), (1, 1)), {
-                "type": "GridLayout", "cellSize": list(CELL), "spacing": [30, 30], "constraintCount": 3,
+                "type": "GridLayout", "cellSize": list(cell), "spacing": [30, 30], "constraintCount": 3,
                 "paddingTop": 20, "paddingBottom": 20, "childAlignment": "UpperCenter"}]),
         ]),
     ], active=False)
@@ -477,10 +493,10 @@ def coin_pack(i, coins, color):
 shop_panel = node("ShopPanel", (0, 0), [stretch(), group(0, False), {
     "type": "Shop", "shopItemTemplate": "UI/ShopItem", "txtCoin": ref(SH + "Card/Coins/Amount", "UIText"),
     "canvasGroup": ref("Canvas/ShopPanel", "CanvasGroup"),
-    "grids": [ref(SH + "Card/Pages/" + n + "/Scroll/Grid") for n, _ in SHOP_TABS],
-    "scrolls": [ref(SH + "Card/Pages/" + n + "/Scroll", "ScrollView") for n, _ in SHOP_TABS],
-    "tabCanvasGroups": [ref(SH + "Card/Tabs/" + n, "CanvasGroup") for n, _ in SHOP_TABS],
-    "tabContents": [ref(SH + "Card/Pages/" + n) for n, _ in SHOP_TABS]}], [
+    "grids": [ref(SH + "Card/Pages/Skins/Scroll/Grid")],
+    "scrolls": [ref(SH + "Card/Pages/" + n + "/Scroll", "ScrollView") for n, _, _ in SHOP_TABS],
+    "tabCanvasGroups": [ref(SH + "Card/Tabs/" + n, "CanvasGroup") for n, _, _ in SHOP_TABS],
+    "tabContents": [ref(SH + "Card/Pages/" + n) for n, _, _ in SHOP_TABS]}], [
     node("Dim", (0, 0), [stretch(), image("#0e1630b0", 0)]),
     # The card stays clear of the bottom 420 units, where the rectangle ad shows while the shop is open.
     node("Card", (0, 200), [rect((960, 1460))], [
@@ -494,8 +510,8 @@ shop_panel = node("ShopPanel", (0, 0), [stretch(), group(0, False), {
         ]),
         button("Close", (395, 645), (110, 110), "#e4e7ef", "\u2715", 56, [call("Canvas/ShopPanel", "Shop", "Hide")],
                ink=INK),
-        node("Tabs", (0, 525), [rect((900, 100))], [shop_tab(i, n, c) for i, (n, c) in enumerate(SHOP_TABS)]),
-        node("Pages", (0, -10), [rect(PAGE)], [shop_page(n) for n, _ in SHOP_TABS]),
+        node("Tabs", (0, 525), [rect((900, 100))], [shop_tab(i, n, c) for i, (n, c, _) in enumerate(SHOP_TABS)]),
+        node("Pages", (0, -10), [rect(PAGE)], [shop_page(n, cell) for n, _, cell in SHOP_TABS]),
         label("PacksTitle", "GET COINS", 34, (0, -520), (600, 50), "#7a8194"),
         node("Packs", (0, -625), [rect((900, 150))], [
             coin_pack(i, c, col) for i, (c, col) in enumerate(
@@ -602,7 +618,15 @@ gift_burst = node("GiftBurst", (0, 0), [{
     "direction": 90, "spread": 360, "radius": 0.3, "gravity": 3, "colors": [GOLD, WHITE, ORANGE, PURPLE],
     "shape": "Dot", "fadeOut": True}])
 
-game_ui = node("GameUI", (0, 0), [controller, {"type": "StageFlowButtons"}], [canvas, confetti, gift_burst])
+# The store builds its cells into the shop's brush and hat pages when the scene starts (the line
+# drawer and the player read its cell lists in every level), so it sits on an object that is active
+# from the start, not on the shop panel, which is switched off while hidden.
+store = node("Store", (0, 0), [{
+    "type": "Store", "storeItemTemplate": "UI/StoreItem",
+    "grids": [ref(SH + "Card/Pages/" + n + "/Scroll/Grid") for n, _, _ in SHOP_TABS],
+    "tabContents": [ref(SH + "Card/Pages/" + n) for n, _, _ in SHOP_TABS]}])
+
+game_ui = node("GameUI", (0, 0), [controller, {"type": "StageFlowButtons"}], [canvas, confetti, gift_burst, store])
 
 
 camera = node("MainCamera", (0, 0), [

@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
+#include "game/characters/SpineAnimManager.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
 #include "game/economy/ShopItem.h"
@@ -221,6 +222,22 @@ TEST_F(ShopTest, TheThirdOfThreeVideosUnlocksSelectsAndClaimsTheSkin) {
   int events = 0;
   for (auto& e : sdk::analytics::Sink()) events += e.name == "skin_unlock_ads_2";
   EXPECT_EQ(events, 1);
+}
+
+TEST_F(ShopTest, TheChosenCellShowsItsSkeletalPreviewInsteadOfThePicture) {
+  catalogue->FindSkin(0)->spineAnimType = game::SpineAnimType::Bird;
+  catalogue->FindSkin(1)->spineAnimType = game::SpineAnimType::Balloon_Tarvo;
+  Open(500);
+  EXPECT_TRUE(Cell(0)->spineAnimBird->GetObject()->ActiveSelf());
+  EXPECT_FALSE(Cell(0)->avatar->GetObject()->ActiveSelf());
+  EXPECT_FALSE(Cell(1)->spineAnimBalloon->GetObject()->ActiveSelf()) << "not chosen: its picture";
+  EXPECT_TRUE(Cell(1)->avatar->GetObject()->ActiveSelf());
+  Cell(1)->OnPurchase();
+  Cell(1)->OnUse();
+  EXPECT_TRUE(Cell(1)->spineAnimBalloon->GetObject()->ActiveSelf());
+  EXPECT_FALSE(Cell(1)->avatar->GetObject()->ActiveSelf());
+  EXPECT_FALSE(Cell(0)->spineAnimBird->GetObject()->ActiveSelf());
+  EXPECT_TRUE(Cell(0)->avatar->GetObject()->ActiveSelf());
 }
 
 TEST_F(ShopTest, SelectingALockedSkinChangesNothing) {

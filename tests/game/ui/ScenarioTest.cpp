@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
@@ -30,10 +31,12 @@
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundManager.h"
+#include "game/characters/SkinAssetsManager.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/MoveOnLine.h"
 #include "game/levels/LevelReplay.h"
 #include "game/levels/LevelSolution.h"
 #include "game/persistence/DataController.h"
@@ -400,9 +403,10 @@ TEST_F(ScenarioTest, SplashBarFillsForSixSecondsAndTheCanvasesFollowTheWindow) {
   engine::Screen::SetWindowSize(0, 0);
 }
 
-// A skin bought in the shop from a record of 600 coins stays bought, and the coins spent, in the
-// next run of the app.
-TEST_F(ScenarioTest, ASkinBoughtInTheShopIsStillOwnedAfterARestart) {
+// From a record of 600 coins: a skin bought in the shop stays bought, and the coins spent, in the
+// next run of the app; chosen there, its trail follows the anchor in the next level, and it is still
+// the chosen skin after another restart.
+TEST_F(ScenarioTest, ASkinBoughtInTheShopIsKeptChosenAndTrailsTheAnchor) {
   engine::Prefs::ResetForTests();
   ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
   game::GameData saved;
@@ -449,6 +453,39 @@ TEST_F(ScenarioTest, ASkinBoughtInTheShopIsStillOwnedAfterARestart) {
   }());
   Seconds(0.3f);
   EXPECT_FALSE(UiObject(kPanel)->ActiveSelf()) << "the back key closes the shop";
+
+  // The next level: while the anchor flies the drawn path, the frame shows skin 1's teal trail
+  // (#2a9d8f at 80 %) where the anchor was a moment ago, not skin 0's yellow one.
+  Tap(UiObject("Canvas/Home/PlaySlot/Play"));
+  ASSERT_TRUE(RunUntil(Playing, 3));
+  ASSERT_TRUE(DrawSolution()) << "the level carries no solution";
+  std::vector<Vec2> anchorPath;
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    if (auto* anchor = game::MoveOnLine::instance.Get()) anchorPath.push_back(anchor->transform().Position());
+  }
+  ASSERT_EQ(anchorPath.size(), 30u);
+  const engine::Image& frame = engine::RenderModule::Find()->LastFrame();
+  engine::Camera* cam = engine::Camera::main();
+  int teal = 0, checked = 0;
+  for (int ago = 8; ago <= 24; ago += 4) {  // 0.13 to 0.4 s behind the anchor
+    const Vec2 at = cam->WorldToScreenPoint(anchorPath[anchorPath.size() - 1 - ago]);
+    const int x = static_cast<int>(at.x), y = frame.Height() - 1 - static_cast<int>(at.y);
+    if (x < 0 || y < 0 || x >= frame.Width() || y >= frame.Height()) continue;
+    const engine::Rgba8 p = frame.Get(x, y);
+    ++checked;
+    if (p.r < 100 && p.g > 120 && p.b > 110) ++teal;
+  }
+  EXPECT_GE(checked, 3);
+  EXPECT_GE(teal, checked - 1) << "skin 1's trail is not behind the anchor";
+  StopRun();
+
+  StartRun();
+  EXPECT_EQ(game::DataController::Instance->Data.SkinID, 1);
+  Tap(UiObject("Canvas/Home/PlaySlot/Play"));
+  ASSERT_TRUE(RunUntil(Playing, 3));
+  ASSERT_TRUE(game::SkinAssetsManager::Instance());
+  EXPECT_EQ(game::SkinAssetsManager::Instance()->currentTrailID, 1);
 }
 
 }  // namespace
