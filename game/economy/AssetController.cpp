@@ -86,8 +86,10 @@ void AssetController::UnlockSkin(int id) {
   GameData* d = SavedData();
   if (d && InRange(d->SkinUnlockProgress, id) && d->SkinUnlockProgress[id] < item->UCTotal)
     d->SkinUnlockProgress[id] = item->UCTotal;
-  ClaimSkinID(id);
+  // The grant claims the skin outright: a level skin granted before its level (the gift) is not
+  // unlocked by any stored count, and would otherwise be chosen but never owned.
   if (d) {
+    d->SkinIDs.push_back(id);
     d->SkinID = id;
     DataController::Instance->SaveData();
   }

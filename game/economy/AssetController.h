@@ -35,7 +35,8 @@ class AssetController : public engine::Component {
   void UpdateSkinItemUC(int id, int current, bool saveData);
   void UpdateWeaponItemUC(int id, int current, bool saveData);
   void ClaimSkinID(int id);
-  // Unlock, claim and select a skin (unlock and select a headset), committed in one save.
+  // Unlock, claim and select a skin (unlock and select a headset), committed in one save. The skin
+  // is claimed even when its unlock condition is not met (a level skin before its level).
   void UnlockSkin(int id);
   void UnlockWeapon(int id);
   void UnlockItem(const ShopItemData& item);

@@ -81,6 +81,10 @@ void Shop::SetUp() {
 }
 
 void Shop::Refresh() {
+  // The selection may have changed outside the shop (the gift): the marked cell follows it.
+  const int chosen = DataController::Instance ? DataController::Instance->Data.SkinID : -1;
+  for (auto& cell : listSkinItems)
+    if (cell && cell->Data.ID == chosen) CurrentSkinItem = cell;
   for (auto& cell : listSkinItems)
     if (cell) cell->Refresh();
   if (txtCoin && DataController::Instance)

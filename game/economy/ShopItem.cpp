@@ -54,6 +54,15 @@ void UpdateProgress(ItemType type, int id, int current, bool save) {
     catalogue->UpdateSkinItemUC(id, current, save);
 }
 
+// Unlocked, or claimed: the gift may hand over a level skin before its level, and what the player
+// was given stays theirs to wear.
+bool Owned(const ShopItemData& item) {
+  if (item.IsUnlocked()) return true;
+  const GameData* d = Saved();
+  if (!d || item.Type != ItemType::Skin) return false;
+  return std::find(d->SkinIDs.begin(), d->SkinIDs.end(), item.ID) != d->SkinIDs.end();
+}
+
 bool HasProgressSlot(ItemType type, int id) {
   GameData* d = Saved();
   if (!d) return false;
@@ -78,7 +87,7 @@ void ShopItem::SetUp(const ShopItemData& data, Shop* owner) {
   const GameData* d = Saved();
   const int level = d ? d->LevelIndex : 1;
   const int coins = d ? d->Coin : 0;
-  const bool unlocked = data.IsUnlocked();
+  const bool unlocked = Owned(data);
   const int chosen = d ? (type == ItemType::Weapon ? d->HeadsetID : d->SkinID) : -1;
   const bool levelReached = level >= data.LevelLimit;
 
@@ -153,7 +162,7 @@ void ShopItem::ShowSelection(bool shown) {
 
 void ShopItem::OnSelect() {
   const ShopItemData* live = Entry(Data.Type, Data.ID);
-  const bool unlocked = live ? live->IsUnlocked() : Data.IsUnlocked();
+  const bool unlocked = Owned(live ? *live : Data);
   if (GameData* d = Saved(); d && unlocked && Selected(*d, type) != Data.ID) {
     Selected(*d, type) = Data.ID;
     DataController::Instance->SaveData();

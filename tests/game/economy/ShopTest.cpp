@@ -249,16 +249,26 @@ TEST_F(ShopTest, SelectingALockedSkinChangesNothing) {
   EXPECT_FALSE(Shown(Cell(1)->btnUse));
 }
 
-TEST_F(ShopTest, ASkinGrantedElsewhereDropsItsLevelLockAndTheGrantIsCommitted) {
-  Open(0, 9);
-  ASSERT_TRUE(Cell(3)->txtUnlockAtLevel->GetObject()->ActiveSelf());
-  catalogue->UnlockSkin(3);  // the gift's way
-  const game::GameData stored = Stored();
-  EXPECT_EQ(stored.SkinID, 3);
-  EXPECT_NE(std::find(stored.SkinIDs.begin(), stored.SkinIDs.end(), 3), stored.SkinIDs.end());
-  shop->Refresh();
-  EXPECT_FALSE(Cell(3)->txtUnlockAtLevel->GetObject()->ActiveSelf());
-  EXPECT_TRUE(Shown(Cell(3)->select));
+// The gift may grant a skin before its level: a coin skin behind a level limit, or a level skin.
+TEST_F(ShopTest, ASkinGrantedElsewhereDropsItsLevelLockStaysChoosableAndTheGrantIsCommitted) {
+  for (int id : {3, 6}) {
+    SCOPED_TRACE(id);
+    Open(0, 9);
+    ASSERT_TRUE(Cell(id)->txtUnlockAtLevel->GetObject()->ActiveSelf());
+    catalogue->UnlockSkin(id);  // the gift's way
+    const game::GameData stored = Stored();
+    EXPECT_EQ(stored.SkinID, id);
+    EXPECT_NE(std::find(stored.SkinIDs.begin(), stored.SkinIDs.end(), id), stored.SkinIDs.end());
+    shop->Refresh();
+    EXPECT_FALSE(Cell(id)->txtUnlockAtLevel->GetObject()->ActiveSelf());
+    EXPECT_TRUE(Shown(Cell(id)->select));
+    Cell(0)->OnUse();
+    EXPECT_TRUE(Shown(Cell(id)->btnUse)) << "owned: it can be chosen again";
+    Cell(id)->OnUse();
+    EXPECT_EQ(Stored().SkinID, id);
+    shop->Hide();
+    Seconds(0.2f);
+  }
 }
 
 TEST_F(ShopTest, AVideoThatEndsAfterTheCellWasRebuiltIsGrantedWithoutTouchingTheOldCell) {
