@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/GlobalController.h"
+#include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
@@ -449,6 +450,37 @@ TEST_F(GameUITest, ShowHintAsksTheGamePlayThroughItsInterface) {
   auto* gamePlay = Object::Create("GamePlay")->AddComponent<StandInGamePlay>();
   ui->ShowHint();
   EXPECT_EQ(gamePlay->hints, std::vector<bool>{true});
+}
+
+struct ReadyAds : engine::Component, game::IAdMediation {
+  bool ready = false;
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void ShowMREC() override {}
+  void ShowInter() override {}
+  void ShowRewarded(game::Callback) override {}
+  bool IsRewardReady() const override { return ready; }
+  float GetTimeShowAds() const override { return 20; }
+  void SetTimeShowAds(float) override {}
+};
+
+// The extra-coins button is there only on the win panel, while a video can be offered.
+TEST_F(GameUITest, ExtraCoinsButtonOnlyOnTheWinPanelWhileAVideoIsReady) {
+  Object::Create("Global")->AddComponent<GlobalController>();
+  auto* ads = Object::Create("Ads")->AddComponent<ReadyAds>();
+  Object::Create("Stage")->AddComponent<game::StageController>();
+  Frames(1);
+  GlobalController::CurrentStage = StageScreen::InGame;
+  ui->ShowGameEnd(true);
+  Frames(2);
+  EXPECT_FALSE(ui->btnEarnX->ActiveSelf()) << "no video ready";
+  ads->ready = true;
+  Frames(1);
+  EXPECT_TRUE(ui->btnEarnX->ActiveSelf());
+  ui->SwitchStageUI(false);
+  ui->ShowGameEnd(false);
+  Frames(1);
+  EXPECT_FALSE(ui->btnEarnX->ActiveSelf()) << "not after a loss";
 }
 
 }  // namespace
