@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/ScrollView.h"
 #include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
 #include "game/characters/SpineAnimManager.h"
@@ -307,6 +308,37 @@ TEST_F(ShopTest, ACoinPackIsGrantedAndCommittedOnlyWhenConfirmed) {
     EXPECT_EQ(Stored().Coin, c.coins);
     EXPECT_EQ(Cell(1)->btnPurchaseCanvasGroup->interactable, c.coins >= 500);
   }
+}
+
+TEST_F(ShopTest, ATabShowsItsPageLightsItsButtonAndScrollsBackToTheTop) {
+  for (int id = 7; id < 16; ++id)
+    catalogue->ListSkinItemData.push_back(Skin(id, UnlockConditions::Coin, 100 * id));
+  catalogue->SortAndIndex();
+  data->Data.SkinUnlockProgress.assign(16, 0);
+  Open(0);
+  ASSERT_EQ(shop->tabContents.size(), 3u);
+  auto sprite = [&](int i) { return shop->tabCanvasGroups[i]->GetComponent<engine::UIImage>()->sprite; };
+  const std::string on = sprite(0), off = sprite(1);
+  EXPECT_NE(on, off);
+  engine::ScrollView* skins = shop->scrolls[0].Get();
+  skins->SetVerticalNormalizedPosition(0.2f);
+  ASSERT_LT(skins->VerticalNormalizedPosition(), 0.5f) << "a page long enough to scroll";
+  shop->OnTabSelect(1);
+  EXPECT_FALSE(shop->tabContents[0]->ActiveSelf());
+  EXPECT_TRUE(shop->tabContents[1]->ActiveSelf());
+  EXPECT_FLOAT_EQ(shop->tabCanvasGroups[0]->alpha, Shop::kTabOffAlpha);
+  EXPECT_FLOAT_EQ(shop->tabCanvasGroups[1]->alpha, 1);
+  EXPECT_EQ(sprite(0), off);
+  EXPECT_EQ(sprite(1), on);
+  {
+    engine::LogCapture log;
+    shop->OnTabSelect(7);
+    EXPECT_EQ(log.Errors(), 1);
+  }
+  EXPECT_TRUE(shop->tabContents[1]->ActiveSelf()) << "a tab that does not exist changes nothing";
+  shop->OnTabSelect(0);
+  Seconds(0.5f);
+  EXPECT_NEAR(skins->VerticalNormalizedPosition(), 1, 0.01f);
 }
 
 TEST_F(ShopTest, TheBackKeyClosesTheShopAndTheBannerComesBack) {
