@@ -44,6 +44,9 @@ class IGameUI {
   }
   // The player started drawing: the in-game panel (level number, hint, skip) steps aside.
   virtual void InGameUI(int n) = 0;
+  // A short line over everything for a moment (e.g. no video to show right now). An interface
+  // without a notice line ignores it.
+  virtual void ShowNotice(const std::string& text) { (void)text; }
 };
 
 // The level's gameplay controller.

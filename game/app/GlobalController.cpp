@@ -68,7 +68,13 @@ void GlobalController::ShowRewardedVideo(Callback callback) {
     if (callback) callback();
     return;
   }
-  if (auto* ads = Find<IAdMediation>()) ads->ShowRewarded(std::move(callback));
+  auto* ads = Find<IAdMediation>();
+  const bool ready = ads && ads->IsRewardReady();
+  if (ads) ads->ShowRewarded(std::move(callback));
+  // Nothing to show yet (no fill, still loading): the button the player pressed says so rather
+  // than doing nothing; the mediation keeps loading the next video meanwhile.
+  if (!ready)
+    if (auto* ui = Find<IGameUI>()) ui->ShowNotice(kNoVideoNotice);
 }
 
 bool GlobalController::IsRewardedVideoReady() const {

@@ -62,8 +62,11 @@ class GlobalController : public engine::Component {
   void HideBanner();
   void ShowMREC();
   void ShowInterstitial();
-  // With ForTesting the callback runs before this returns; otherwise only when the reward is earned.
+  // Shows a rewarded video; `callback` runs once it has been watched to the end (with ForTesting,
+  // before this returns). With no video ready, the player is told so (kNoVideoNotice) and nothing
+  // is granted.
   void ShowRewardedVideo(Callback callback);
+  static constexpr const char* kNoVideoNotice = "No video right now. Try again in a moment.";
   // A rewarded video can be offered now (always with ForTesting); buttons that need one are shown
   // only while this holds.
   bool IsRewardedVideoReady() const;

@@ -285,6 +285,16 @@ void GameUIController::ShowRateUs(Callback onClose, Callback onRatePositive) {
   rate->Show();
 }
 
+void GameUIController::ShowNotice(const std::string& text) {
+  engine::CanvasGroup* g = notice.Get();
+  if (!g) return;
+  if (txtNotice) txtNotice->text = text;
+  Tweens::Cancel(g->GetObject());
+  g->Fade(1, 0.15f).SetOnComplete([ref = engine::Ref<engine::CanvasGroup>(g)] {
+    if (ref) ref->Fade(0, 0.4f).SetDelay(kNoticeSeconds);
+  });
+}
+
 void GameUIController::ShowConfetti() {
   engine::ParticleEffect* fx = eVictory.Get();
   if (!fx) return;
@@ -571,7 +581,9 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
       .Field("set", &C::set)
       .Field("btnHint", &C::btnHint)
       .Field("levelSelectorUI", &C::levelSelectorUI)
-      .Field("animateButtonHintDelay", &C::animateButtonHintDelay);
+      .Field("animateButtonHintDelay", &C::animateButtonHintDelay)
+      .Field("notice", &C::notice)
+      .Field("txtNotice", &C::txtNotice);
   t.Op("ShowSetting", &C::ShowSetting)
       .Op("Back", &C::Back)
       .Op("SettingOff", &C::SettingOff)

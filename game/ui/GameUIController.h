@@ -75,6 +75,9 @@ class GameUIController : public engine::Component, public IGameUI {
   engine::Ref<engine::Object> btnHint;
   engine::Ref<engine::Object> levelSelectorUI;  // carries an ILevelSelectorUI
   float animateButtonHintDelay = 4;             // seconds
+  // The notice line over everything (no input of its own) and its text.
+  engine::Ref<engine::CanvasGroup> notice;
+  engine::Ref<engine::UIText> txtNotice;
 
   // Screen narrower than the 1080 x 1920 stage: UI canvases match the width.
   static bool IsUIMatchWidth();
@@ -101,6 +104,10 @@ class GameUIController : public engine::Component, public IGameUI {
   void HideLevelSelector() override;
   // Coins fly from the win card's reward to the end screen's counter, which then counts up.
   void ShowCoinReward(int from, int to, Callback done) override;
+  // Fades the notice line in with `text`, keeps it kNoticeSeconds, fades it out; a second notice
+  // replaces the first.
+  void ShowNotice(const std::string& text) override;
+  static constexpr float kNoticeSeconds = 1.6f;
 
   static constexpr int kFlyingCoins = 6;
   static constexpr float kCoinFlightSeconds = 0.45f;

@@ -559,6 +559,11 @@ canvas = node("Canvas", (0, 0), [
     selector,
     shop_panel,
     rate,
+    # A short line for a moment over everything (e.g. no video to show): it takes no input.
+    node("Notice", (0, 300), [rect((900, 130), (0.5, 0)), group(0.0, False),
+                              image("#1f2a44e6", 65, raycast=False)], [
+        label("Text", "", 40, (0, 0), (840, 110)),
+    ]),
     node("Cover", (0, 0), [stretch(), image(NAVY, 0, True)]),
 ])
 
@@ -609,6 +614,8 @@ controller = {
     "btnHint": ref(P + "InGame/HintSlot"),
     "levelSelectorUI": ref(P + "Selector"),
     "animateButtonHintDelay": 4,
+    "notice": ref(P + "Notice", "CanvasGroup"),
+    "txtNotice": ref(P + "Notice/Text", "UIText"),
 }
 
 # The gift's sparkle when it is claimed: a small world burst that the widget moves to where it shows.

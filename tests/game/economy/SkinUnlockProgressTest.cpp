@@ -344,7 +344,9 @@ TEST_F(GiftTest, PreviewByKindOnlyForAGiftWithoutPicture) {
                                               win->spineAnimBird.Get(), win->spineAnimBalloon.Get()})
         EXPECT_EQ(preview->GetObject()->ActiveSelf(), picture.empty() && preview == c.shown)
             << preview->GetObject()->name;
-      if (c.type == T::None) EXPECT_TRUE(win->skinAvatarFade->GetObject()->ActiveSelf());
+      if (c.type == T::None) {
+        EXPECT_TRUE(win->skinAvatarFade->GetObject()->ActiveSelf());
+      }
     }
   }
 }

@@ -195,14 +195,21 @@ TEST_F(AdScenarioTest, TheHintComesWithAWatchedVideoAndNotWithoutOne) {
   EXPECT_FALSE(ads::Overlay().shown);
   EXPECT_FALSE(gp->hint->ActiveSelf());
   EXPECT_TRUE(ui->btnHint->ActiveInHierarchy()) << "the button stays for another try";
-  // No video ready: the tap shows nothing and changes nothing.
+  // No video ready: the tap shows no video and changes nothing, but says so for a moment.
   Seconds(1);
+  ASSERT_TRUE(ui->notice && ui->txtNotice);
+  EXPECT_EQ(ui->notice->alpha, 0);
   ScriptTaps({{0.1f, kHint}});
   Seconds(0.5f);
   EXPECT_FALSE(ads::Overlay().shown);
   EXPECT_FALSE(gp->hint->ActiveSelf());
   EXPECT_TRUE(ui->btnHint->ActiveInHierarchy());
   EXPECT_FALSE(hintSent());
+  EXPECT_EQ(ui->notice->alpha, 1);
+  EXPECT_EQ(ui->txtNotice->text, GlobalController::kNoVideoNotice);
+  EXPECT_FALSE(ui->notice->blocksRaycasts) << "the notice never takes a tap meant for the game";
+  Seconds(GameUIController::kNoticeSeconds + 0.6f);
+  EXPECT_EQ(ui->notice->alpha, 0) << "the notice goes away by itself";
 
   // Videos again (the back-off reload finds one): watched to the end, the hint shows and its
   // button goes.
