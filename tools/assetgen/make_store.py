@@ -6,43 +6,12 @@ items have no price) and the brush preview skeleton shown on the chosen brush.
 
 Run from anywhere: python3 tools/assetgen/make_store.py.
 """
-import scenegen
 from scenegen import ref, write_json
-
-BOLD = "fonts/DejaVuSans-Bold.ttf"
-INK = "#343a4a"
-WHITE = "#ffffff"
-CREAM = "#fff8ee"
-GREEN = "#3cbf7c"
-BLUE = "#3a86ff"
-PURPLE = "#8e6bd8"
-GOLD = "#ffc83d"
-ORANGE = "#ff8a3d"
-SHADOW = "#00000040"
+from uikit import BLUE, CREAM, GOLD, GREEN, INK, ORANGE, PURPLE, SHADOW, WHITE, image, node, rect, stretch, text
 
 
-def rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0.5, 0.5), (1, 1))
-
-
-def image(color, radius=0, raycast=True, **kw):
-    c = {"type": "UIImage", "color": color, "cornerRadius": radius, "raycastTarget": raycast}
-    c.update(kw)
-    return c
-
-
-def text(t, size, color=WHITE):
-    return {"type": "UIText", "text": t, "fontSize": size, "color": color, "alignment": "MiddleCenter", "font": BOLD,
-            "wrap": False}
-
-
-def node(name, pos=(0, 0), components=None, children=None, **kw):
-    return scenegen.obj(name, pos, components, children, **kw)
+def label(t, size, color=WHITE):
+    return text(t, size, color, wrap=False)
 
 
 def call(operation):
@@ -52,7 +21,7 @@ def call(operation):
 def button(name, color, caption, operation, children=None):
     return node(name, (0, -112), [rect((210, 64)), image(color, 32),
                                   {"type": "UIButton", "onPress": [call(operation)]}],
-                [node("Caption", (0, 0), [rect((210, 64)), text(caption, 30)])] + (children or []))
+                [node("Caption", (0, 0), [rect((210, 64)), label(caption, 30)])] + (children or []))
 
 
 padlock = node("Lock", (88, 118), [rect((64, 72))], [
@@ -73,7 +42,7 @@ cell = node("StoreItem", (0, 0), [
     node("Face", (0, 0), [stretch(), image(WHITE, 40, raycast=False)]),
     node("Select", (0, 0), [stretch(), image(GREEN, 40, raycast=False)], [
         node("Inner", (0, 0), [rect((236, 276)), image("#eafaf1", 30, raycast=False)]),
-        node("Caption", (0, -112), [rect((210, 64)), text("IN USE", 30, GREEN)]),
+        node("Caption", (0, -112), [rect((210, 64)), label("IN USE", 30, GREEN)]),
     ], active=False),
     node("Avatar", (0, 22), [rect((160, 160)), image(WHITE, 0, raycast=False, preserveAspect=True)]),
     node("PreviewBrush", (0, 22), [rect((200, 200)),
@@ -85,9 +54,9 @@ cell = node("StoreItem", (0, 0), [
     button("Use", BLUE, "USE", "OnUse"),
     button("WatchAds", PURPLE, "\u25b6 FREE", "WatchAds", [
         node("Ad", (88, 28), [rect((64, 38)), image(GOLD, 12, raycast=False)], [
-            node("Mark", (0, 0), [rect((64, 38)), text("AD", 22, INK)])])]),
+            node("Mark", (0, 0), [rect((64, 38)), label("AD", 22, INK)])])]),
     button("Purchase", ORANGE, "BUY", "OnPurchase"),
-    node("Locked", (0, -112), [rect((210, 64)), text("", 26, "#9aa1b2")]),
+    node("Locked", (0, -112), [rect((210, 64)), label("", 26, "#9aa1b2")]),
     padlock,
 ])
 cell["children"][-3]["active"] = False  # Purchase: store items have no price
