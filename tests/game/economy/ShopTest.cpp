@@ -17,6 +17,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/ui/GameUIController.h"
 #include "sdk/Purchases.h"
+#include "tests/game/economy/HeldAds.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
@@ -28,24 +29,7 @@ using game::ShopItem;
 using game::ShopItemData;
 using game::UnlockConditions;
 
-// Rewarded videos that finish when the test says so.
-struct HeldAds : engine::Component, game::IAdMediation {
-  std::vector<game::Callback> pending;
-  int mrecs = 0, banners = 0;
-  void ShowBanner() override { ++banners; }
-  void HideBanner() override {}
-  void ShowMREC() override { ++mrecs; }
-  void ShowInter() override {}
-  void ShowRewarded(game::Callback cb) override { pending.push_back(std::move(cb)); }
-  float GetTimeShowAds() const override { return 20; }
-  void SetTimeShowAds(float) override {}
-  void Finish() {
-    auto due = std::move(pending);
-    pending.clear();
-    for (auto& cb : due)
-      if (cb) cb();
-  }
-};
+using gametest::HeldAds;
 
 ShopItemData Skin(int id, UnlockConditions by, int total, int levelLimit = 0,
                   game::Tab tab = game::Tab::One) {
@@ -208,7 +192,7 @@ TEST_F(ShopTest, TheThirdOfThreeVideosUnlocksSelectsAndClaimsTheSkin) {
   for (int watched = 1; watched <= 3; ++watched) {
     Cell(2)->WatchAds();
     EXPECT_EQ(data->Data.SkinUnlockProgress[2], watched - 1) << "nothing before the video is watched";
-    ads->Finish();
+    ads->GrantAll();
     EXPECT_EQ(Stored().SkinUnlockProgress.at(2), watched);
     if (watched < 3) {
       EXPECT_EQ(Cell(2)->txtUC->text, std::to_string(watched) + "/3");
@@ -277,7 +261,7 @@ TEST_F(ShopTest, AVideoThatEndsAfterTheCellWasRebuiltIsGrantedWithoutTouchingThe
   Cell(2)->WatchAds();
   shop->SetUp();  // what a reload does to the cells: the old ones are destroyed
   Frames(1);
-  ads->Finish();
+  ads->GrantAll();
   EXPECT_EQ(Stored().SkinUnlockProgress.at(2), 1);
   shop->Refresh();
   EXPECT_EQ(Cell(2)->txtUC->text, "1/3");

@@ -25,6 +25,7 @@
 #include "game/ui/GameUIController.h"
 #include "game/ui/UIProgress.h"
 #include "sdk/Services.h"
+#include "tests/game/economy/HeldAds.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
@@ -35,23 +36,7 @@ using game::ItemType;
 using game::SkinUnlockProgress;
 using game::UnlockConditions;
 
-// Rewarded videos that are kept until the test grants them (or never).
-struct HeldAds : engine::Component, game::IAdMediation {
-  std::vector<game::Callback> pending;
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void ShowMREC() override {}
-  void ShowInter() override {}
-  void ShowRewarded(game::Callback cb) override { pending.push_back(std::move(cb)); }
-  float GetTimeShowAds() const override { return 20; }
-  void SetTimeShowAds(float) override {}
-  void GrantAll() {
-    auto due = std::move(pending);
-    pending.clear();
-    for (auto& cb : due)
-      if (cb) cb();
-  }
-};
+using gametest::HeldAds;
 
 game::ShopItemData Skin(int id, UnlockConditions by = UnlockConditions::Coin) {
   game::ShopItemData s;

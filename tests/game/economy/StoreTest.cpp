@@ -16,6 +16,7 @@
 #include "game/characters/SpineAnimManager.h"
 #include "game/economy/Store.h"
 #include "game/economy/StoreItem.h"
+#include "tests/game/economy/HeldAds.h"
 
 namespace gameplaytest {
 namespace {
@@ -26,17 +27,7 @@ using game::StoreItem;
 using game::UnlockConditions;
 namespace fs = std::filesystem;
 
-// Holds the reward until the test hands it out (or never does).
-struct HeldAds : engine::Component, game::IAdMediation {
-  std::vector<game::Callback> pending;
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void ShowMREC() override {}
-  void ShowInter() override {}
-  void ShowRewarded(game::Callback cb) override { pending.push_back(std::move(cb)); }
-  float GetTimeShowAds() const override { return 20; }
-  void SetTimeShowAds(float) override {}
-};
+using gametest::HeldAds;
 
 class StoreTest : public GameplayTest {
  protected:

@@ -2,9 +2,7 @@
 // network: lose level 2, tap SKIP, watch the video to its end (the input script taps its close
 // button), and level 3 starts; the hint button pays out its hint only for a watched video.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +32,7 @@
 #include "game/ui/GameUIController.h"
 #include "sdk/Ads.h"
 #include "sdk/Services.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace {
 
@@ -46,11 +45,6 @@ using game::StageController;
 class AdScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> n{0};
-    dir = fs::path(::testing::TempDir()) /
-          ("skyhook-adscenario-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
     engine::Assets::ClearCache();
     game::ResetStatics();
@@ -88,8 +82,6 @@ class AdScenarioTest : public ::testing::Test {
     game::ResetStatics();
     sdk::ResetForTests();
     engine::AppLifecycle::ResetForTests();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) eng->RunFrame(1.0f / 60.0f);
@@ -132,7 +124,8 @@ class AdScenarioTest : public ::testing::Test {
     return i == want.size();
   }
 
-  fs::path dir;
+  gametest::TempDir data{"adscenario"};  // the data folder, fresh for each test
+  const fs::path& dir = data.path;
   std::unique_ptr<engine::Engine> eng;
 };
 

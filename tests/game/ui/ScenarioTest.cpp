@@ -3,8 +3,6 @@
 // the next run with the same data folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +41,7 @@
 #include "game/ui/GameUIController.h"
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "sdk/Services.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace {
 
@@ -57,11 +56,6 @@ using game::StageScreen;
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> n{0};
-    dir = fs::path(::testing::TempDir()) /
-          ("skyhook-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
     engine::Assets::ClearCache();
     sdk::ResetForTests();
@@ -71,8 +65,6 @@ class ScenarioTest : public ::testing::Test {
     StopRun();
     sdk::ResetForTests();
     game::ResetStatics();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   // One run of the app on the shared data folder, up to the home screen.
   void StartRun() {
@@ -171,7 +163,8 @@ class ScenarioTest : public ::testing::Test {
     return game::DataController::Instance ? game::DataController::Instance->Data.Coin : -1;
   }
 
-  fs::path dir;
+  gametest::TempDir data{"scenario"};  // the data folder, fresh for each test
+  const fs::path& dir = data.path;
   std::unique_ptr<engine::Engine> eng;
 };
 
