@@ -109,12 +109,13 @@ home = node("Home", (0, 0), [stretch(), group(1, True)], [
             switch("Music", "MUSIC", 336),
         ]),
     ]),
-    # Shop (with its badge) and level selector, bottom corners.
-    button("Shop", (90, 260), (230, 230), WHITE, "SHOP", 44, [call("Canvas/ShopPanel", "Shop", "Show")], radius=60,
+    # Shop (with its badge) and level selector, low in the corners but above the bottom 420 units,
+    # where the rectangle ad shows while the settings or the shop are open.
+    button("Shop", (90, 425), (230, 230), WHITE, "SHOP", 44, [call("Canvas/ShopPanel", "Shop", "Show")], radius=60,
            anchor=(0, 0), pivot=(0, 0), ink=NAVY,
            children=[node("Badge", (95, 95), [rect((66, 66)), image(RED, 33, raycast=False)], [
                label("Mark", "!", 44, (0, 2), (66, 66))])]),
-    button("Levels", (-90, 260), (230, 230), WHITE, "LEVELS", 44, flow("GetBackToLevelSelector"), radius=60,
+    button("Levels", (-90, 425), (230, 230), WHITE, "LEVELS", 44, flow("GetBackToLevelSelector"), radius=60,
            anchor=(1, 0), ink=NAVY, pivot=(1, 0)),
 ])
 
@@ -274,19 +275,21 @@ selector = node("Selector", (0, 0), [stretch(), group(0, False), {
     "grid": ref(SEL + "Panel/Scroll/Grid"), "levelItemTemplate": "UI/LevelItem",
     "scroll": ref(SEL + "Panel/Scroll", "ScrollView")}], [
     node("Dim", (0, 0), [stretch(), image("#0e1630b0", 0)]),
-    node("Panel", (0, 0), [rect((960, 1520))], [
+    # Like the shop's card, the panel stays clear of the bottom 420 units: the rectangle ad shows
+    # there while the selector is open.
+    node("Panel", (0, 200), [rect((960, 1460))], [
         node("Shadow", (0, -14), [stretch(), image(SHADOW, 60, raycast=False)]),
         node("Face", (0, 0), [stretch(), image(CREAM, 60)]),
-        label("Title", "LEVELS", 84, (0, 665), (600, 120), INK),
-        button("Close", (395, 665), (110, 110), "#e4e7ef", "\u2715", 56, ui("HideLevelSelector"), ink=INK),
-        node("Scroll", (0, 20), [rect((900, 1100)), {"type": "ScrollView", "content": ref(SEL + "Panel/Scroll/Grid"),
+        label("Title", "LEVELS", 84, (0, 645), (600, 120), INK),
+        button("Close", (395, 645), (110, 110), "#e4e7ef", "\u2715", 56, ui("HideLevelSelector"), ink=INK),
+        node("Scroll", (0, 10), [rect((900, 1100)), {"type": "ScrollView", "content": ref(SEL + "Panel/Scroll/Grid"),
                                                      "movementType": "Elastic"}], [
             node("Grid", (0, 0), [rect((0, 0), (0, 1), (0.5, 1), (1, 1)), {
                 "type": "GridLayout", "cellSize": [240, 240], "spacing": [60, 50], "constraintCount": 3,
                 "paddingTop": 30, "paddingBottom": 30, "childAlignment": "UpperCenter"}]),
         ]),
         # The number panel: step or type a level number and play it.
-        node("Jump", (0, -640), [rect((900, 150)), {"type": "LevelSelectorWidget",
+        node("Jump", (0, -630), [rect((900, 150)), {"type": "LevelSelectorWidget",
                                                    "inpLevel": ref(SEL + "Panel/Jump/Field", "InputField")}], [
             button("Minus", (-370, 0), (130, 130), "#e4e7ef", "\u2212", 70,
                    [call(SEL + "Panel/Jump", "LevelSelectorWidget", "OnLevelAlter", -1)], ink=INK),
@@ -523,10 +526,12 @@ canvas = node("Canvas", (0, 0), [
     selector,
     shop_panel,
     rate,
-    # A short line for a moment over everything (e.g. no video to show): it takes no input.
-    node("Notice", (0, 300), [rect((900, 130), (0.5, 0)), group(0.0, False),
-                              image("#1f2a44e6", 65, raycast=False)], [
-        label("Text", "", 40, (0, 0), (840, 110)),
+    # A short line for a moment over everything (e.g. no video to show): it takes no input. It sits
+    # above the bottom 420 units, where the rectangle ad may show: on the end screens between the
+    # button row and the card's line (placed from the centre, as they are).
+    node("Notice", (0, -412), [rect((900, 100), (0.5, 0.5), (0.5, 0)), group(0.0, False),
+                               image("#1f2a44e6", 50, raycast=False)], [
+        label("Text", "", 36, (0, 0), (860, 90)),
     ]),
     node("Cover", (0, 0), [stretch(), image(NAVY, 0, True)]),
 ])

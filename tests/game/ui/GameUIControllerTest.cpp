@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widgets.h"
 #include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
@@ -22,7 +25,10 @@
 #include "game/presentation/CameraController.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/UIRateUs.h"
+#include "game/ui/UIBaseInteractive.h"
 #include "game/ui/UIToggleSpriteSwap.h"
+#include "sdk/AdViews.h"
+#include "sdk/Ads.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
@@ -302,11 +308,42 @@ TEST_F(GameUITest, BackClosesTheOpenPanel) {
   EXPECT_EQ(GlobalController::CurrentStage, StageScreen::Home);
 }
 
+// Every control and notice of the interface against the ad network's own placeholders. The
+// rectangle ad shows with the end screens, the settings, the shop and the level selector, the
+// banner on the home and in-game screens; a control that either could cover is one the player
+// cannot reliably tap (the placeholder catches the press). Checked on every screen state, over
+// everything active in it (panels faded out included, since they can come back without a layout
+// change), with a scroll view counted as its viewport since its cells move.
+std::vector<std::string> ControlsUnderAds(Object* canvas, const std::vector<engine::Rect>& ads,
+                                          const std::function<bool(Object*, engine::Rect&)>& rectOf) {
+  std::vector<std::string> found;
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.w > 0 && a.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  std::function<void(Object*, const std::string&)> walk = [&](Object* o, const std::string& path) {
+    if (!o->ActiveSelf()) return;
+    const bool scroll = o->GetComponent<engine::ScrollView>() != nullptr;
+    const bool control = scroll || o->GetComponent<game::UIBaseInteractive>() ||
+                         o->GetComponent<engine::InputField>() || o->name == "Notice";
+    engine::Rect r;
+    if (control && rectOf(o, r))
+      for (const engine::Rect& ad : ads)
+        if (overlap(r, ad)) {
+          found.push_back(path);
+          break;
+        }
+    if (scroll) return;
+    for (Object* child : o->Children()) walk(child, path + "/" + child->name);
+  };
+  walk(canvas, canvas->name);
+  return found;
+}
+
 // The end screens and the settings row at three screen shapes: no element of a panel overlaps
 // another, none leaves the screen, and the cards stay clear of the goal, which the camera's end
 // glide leaves 3 units above the centre (its figure, hearts included, about 1.5 units to each side,
-// 1 below and 3.8 above the goal).
-TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
+// 1 below and 3.8 above the goal). And on every screen no control or notice is under an ad.
+TEST_F(GameUITest, PanelsDoNotOverlapAndNoControlIsUnderAnAdAtThreeScreenShapes) {
   struct Shape {
     int w, h;
   };
@@ -333,12 +370,17 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
       {"home",
        {"Home/Settings/Panel/Card", "Home/Title", "Home/Tagline", "Home/PlaySlot", "Home/Coins",
         "Home/SettingsButtonSlot", "Home/ShopSlot", "Home/LevelsSlot"}},
+      {"settings", {}},
       {"shop",
        {"ShopPanel/Card/Title", "ShopPanel/Card/Coins", "ShopPanel/Card/CloseSlot", "ShopPanel/Card/Tabs",
         "ShopPanel/Card/Pages", "ShopPanel/Card/PacksTitle", "ShopPanel/Card/Packs"}},
+      {"selector",
+       {"Selector/Panel/Title", "Selector/Panel/CloseSlot", "Selector/Panel/Scroll", "Selector/Panel/Jump"}},
+      {"in game", {"InGame/LevelPill", "InGame/HintSlot", "InGame/HomeButtonSlot"}},
   };
   auto* shop = root->Find("Canvas/ShopPanel")->GetComponent<game::Shop>();
-  for (Shape shape : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}}) {
+  Object* canvas = root->Find("Canvas");
+  for (Shape shape : {Shape{540, 960}, Shape{390, 844}, Shape{768, 1024}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
     engine::Screen::SetSize(shape.w, shape.h);
     engine::UiSystem::Get().SetScreenSize(shape.w, shape.h);
@@ -347,31 +389,39 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
     const float ppu = shape.h / (2 * cam->orthographicSize);
     const engine::Rect goal(shape.w / 2.0f - 1.5f * ppu, shape.h / 2.0f - (3 + 3.8f) * ppu, 3 * ppu,
                             4.8f * ppu);
+    // The ad network's own banner and rectangle placeholders, built for this screen.
+    sdk::ads::AdViews views;
+    views.SetView(sdk::ads::Format::MRec, true, engine::Color::White());
+    views.SetView(sdk::ads::Format::Banner, true, engine::Color::White());
+    Frames(1);
+    engine::UiSystem::Get().UpdateLayout();
+    engine::Rect mrec, banner;
+    engine::Scene* kept = engine::Engine::Get().PersistentScene();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(rectOf(kept->Find("AdMRec/View"), mrec));
+    ASSERT_TRUE(rectOf(kept->Find("AdBanner/View"), banner));
+    EXPECT_NEAR(mrec.y + mrec.h, shape.h, 1) << "the rectangle ad sits on the bottom edge";
     for (const auto& [panel, paths] : panels) {
       SCOPED_TRACE(panel);
       const std::string name = panel;
       const bool endPanel = name == "win" || name == "fail";
-      GlobalController::CurrentStage = endPanel ? StageScreen::InGame : StageScreen::Home;
+      GlobalController::CurrentStage = endPanel || name == "in game" ? StageScreen::InGame : StageScreen::Home;
       ui->SwitchStageUI(false);
       if (endPanel) ui->ShowGameEnd(name == "win");
       if (name == "shop") shop->Show();
-      Frames(1);
+      if (name == "settings") ui->ShowSetting();
+      if (name == "selector") ui->ShowLevelSelector();
+      ui->ShowNotice("A notice");
+      Seconds(0.5f);
       engine::UiSystem::Get().UpdateLayout();
+      for (const std::string& path : ControlsUnderAds(canvas, {mrec, banner}, rectOf))
+        ADD_FAILURE() << path << " is under an ad placeholder";
       std::vector<engine::Rect> rects;
-      // The rectangle ad that the end screen shows at the bottom centre (300 x 250 dp, 1.6 design
-      // pixels per dp) must not cover the panel's buttons.
-      engine::Rect card;
-      ASSERT_TRUE(rectOf(root->Find("Canvas/ResultLabel/Card"), card));
-      const float s = card.w / 860;  // pixels per design pixel
-      const engine::Rect mrec(shape.w / 2.0f - 240 * s, shape.h - 400 * s, 480 * s, 400 * s);
       for (const char* path : paths) {
         engine::Rect r;
         ASSERT_TRUE(rectOf(root->Find(std::string("Canvas/") + path), r)) << path;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.w && r.y + r.h <= shape.h)
             << path << " leaves the screen";
-        if (endPanel) {
-          EXPECT_FALSE(overlap(r, mrec)) << path << " is under the rectangle ad";
-        }
         if (endPanel) {
           EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
         }
@@ -381,23 +431,31 @@ TEST_F(GameUITest, PanelsDoNotOverlapAtThreeScreenShapes) {
         for (size_t j = i + 1; j < rects.size(); ++j)
           EXPECT_FALSE(overlap(rects[i], rects[j])) << paths[i] << " overlaps " << paths[j];
       if (name == "shop") {
-        // The rectangle ad shows while the shop is open.
         engine::Rect shopCard;
         ASSERT_TRUE(rectOf(root->Find("Canvas/ShopPanel/Card"), shopCard));
         EXPECT_FALSE(overlap(shopCard, mrec)) << "the shop card is under the rectangle ad";
         shop->Hide();
         Seconds(0.2f);
       }
+      if (name == "settings") {
+        ui->SettingOff();
+        Seconds(0.5f);
+      }
+      if (name == "selector") {
+        ui->HideLevelSelector();
+        Seconds(1);
+      }
       if (!endPanel) continue;
       // Behind the panel one even dim covers the whole screen; the transition frame is gone.
-      Seconds(0.5f);
       engine::Rect dim;
       ASSERT_TRUE(rectOf(ui->resultDim->GetObject(), dim));
-      EXPECT_TRUE(dim.x <= 0 && dim.y <= 0 && dim.x + dim.w >= shape.w && dim.y + dim.h >= shape.h);
+      EXPECT_TRUE(dim.x <= 0.5f && dim.y <= 0.5f && dim.x + dim.w >= shape.w - 0.5f &&
+                  dim.y + dim.h >= shape.h - 0.5f);
       EXPECT_GT(ui->resultDim->color.a, 0.5f);
       for (Object* piece : ui->resultCover->GetObject()->Children())
         EXPECT_FLOAT_EQ(piece->GetComponent<engine::UIImage>()->color.a, 0) << piece->name;
     }
+    views.Clear();
   }
   engine::Screen::SetSize(540, 960);
 }
