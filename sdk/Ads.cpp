@@ -29,6 +29,9 @@ struct Rng {
   double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
 };
 
+// Seconds a new full-screen ad ignores input for.
+constexpr double kInputDelaySeconds = 0.5;
+
 const char* const kNetworks[] = {"Local Exchange", "House Ads", "Sandbox Bidder"};
 // Typical revenue of one impression per format, US dollars.
 const double kRevenue[kFormatCount] = {0.012, 0.025, 0.0008, 0.003, 0.008};
@@ -62,6 +65,7 @@ struct Fullscreen {
   Format format = Format::Interstitial;
   AdInfo info;
   double endsAt = 0;
+  double openedAt = 0;
   bool earned = false;
   // Runs when the player closes the ad: reports it to whichever SDK showed it.
   std::function<void(bool earned)> onClose;
@@ -193,6 +197,7 @@ void OpenOverlay(Format f, const AdInfo& info, std::function<void(bool)> onClose
   fs.format = f;
   fs.info = info;
   fs.endsAt = N().clock + std::max(0.0, B(f).adSeconds);
+  fs.openedAt = N().clock;
   fs.earned = false;
   fs.onClose = std::move(onClose);
   fs.onClick = std::move(onClick);
@@ -514,13 +519,17 @@ void AdNetworkModule::OnFrameBegin(float realDelta) {
   const OverlayState state = Overlay();
   n.views.UpdateOverlay(n.fs.format, left, state.closeShown, n.fs.earned);
   // The overlay takes every press: the close button (or the back key) closes, the card clicks.
-  if (engine::Input::GetPointerDown()) {
+  // A new ad waits a moment before it listens, so a tap aimed at the screen it just covered (a
+  // button that appeared with it) lands on neither. A press that began before the ad never
+  // reaches it at all: the first swallowed frame forgets every pointer that was down.
+  const bool listening = n.clock - n.fs.openedAt >= kInputDelaySeconds - 1e-9;
+  if (listening && engine::Input::GetPointerDown()) {
     const engine::Vec2 p = engine::Input::PointerPosition();
     if (state.closeShown && n.views.CloseContains(p))
       PressClose();
     else if (n.views.CardContains(p))
       PressAd();
-  } else if (engine::Input::GetKeyDown(engine::Key::Escape) && state.closeShown) {
+  } else if (listening && engine::Input::GetKeyDown(engine::Key::Escape) && state.closeShown) {
     PressClose();
   }
   engine::Input::SwallowFrame();

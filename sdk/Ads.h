@@ -6,7 +6,8 @@
 // ads are an overlay drawn by the UI canvas above the game: an "Ad" card with a countdown (real
 // time) and a close button after it; a rewarded video is earned only when watched to the end and
 // can be closed early without the reward. While a full-screen ad is up it takes all input (the
-// game's frame sees no press, hold, release or key) and the app gets the pause notification; the
+// game's frame sees no press, hold, release or key), though it answers none for its first 0.5 s
+// and never a press that began before it appeared; the app gets the pause notification; the
 // resume notification follows its closing. Banner (bottom centre, 320 x 50 dp) and MREC (bottom
 // centre, 300 x 250 dp) are placeholder views; 1 dp is 1.6 design pixels of the 1080 x 1920 screen.
 //

@@ -248,6 +248,55 @@ TEST_F(AdNetworkTest, TheOverlayCountsDownTakesAllInputAndClosesAfter) {
   EXPECT_EQ(Seen(), "resume, interstitial hidden");
 }
 
+// The interstitial comes up with the end screen: a tap meant for a button there must not click it.
+TEST_F(AdNetworkTest, ATapBegunBeforeTheAdOrInItsFirstHalfSecondNeverActsOnIt) {
+  Settings("load_latency=0,ad_seconds=0");  // the close button is up from the start
+  int clicks = 0;
+  max::Subscribe(Format::Interstitial, Ev::Clicked, [&clicks](const max::Callback&) { ++clicks; });
+  max::LoadInterstitial("inter");
+  Frames(2);
+  const engine::Vec2 card{270, 480};  // the middle of the screen is on the ad's card
+  auto feed = [](engine::InputEventType type, engine::Vec2 at) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = at;
+    engine::Input::Feed(e);
+  };
+  auto tap = [&](engine::Vec2 at) {
+    feed(engine::InputEventType::PointerDown, at);
+    Frames(1);
+    feed(engine::InputEventType::PointerUp, at);
+    Frames(1);
+  };
+  feed(engine::InputEventType::PointerDown, card);
+  Frames(3);  // 50 ms
+  max::ShowInterstitial("inter");
+  Frames(3);
+  feed(engine::InputEventType::PointerUp, card);
+  Frames(3);
+  ASSERT_TRUE(ads::Overlay().shown);
+  engine::Object* close = ads::CloseButton();
+  ASSERT_TRUE(close && close->ActiveInHierarchy());
+  engine::Vec2 c[4];
+  ASSERT_TRUE(close->GetComponent<engine::RectTransform>()->GetPixelCorners(c));
+  const engine::Vec2 closeAt{(c[0].x + c[2].x) / 2, engine::Screen::height() - (c[0].y + c[2].y) / 2};
+  Seconds(0.2);
+  tap(card);
+  tap(closeAt);
+  engine::InputEvent back;
+  back.type = engine::InputEventType::KeyDown;
+  back.key = engine::Key::Escape;
+  engine::Input::Feed(back);
+  Frames(2);
+  EXPECT_EQ(clicks, 0) << "a tap in the ad's first half second clicked it";
+  EXPECT_TRUE(ads::Overlay().shown) << "a tap or the back key in the ad's first half second closed it";
+  Seconds(0.3);
+  tap(card);
+  EXPECT_EQ(clicks, 1) << "after half a second the ad takes taps";
+  tap(closeAt);
+  EXPECT_FALSE(ads::Overlay().shown);
+}
+
 TEST_F(AdNetworkTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   Settings("load_latency=0,ad_seconds=3");
   for (bool watch : {false, true}) {

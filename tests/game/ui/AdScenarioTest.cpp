@@ -183,8 +183,8 @@ TEST_F(AdScenarioTest, TheHintComesWithAWatchedVideoAndNotWithoutOne) {
 
   // A video closed early pays nothing; the network then has no more videos for a while.
   rewarded(false);
-  ScriptTaps({{0.1f, kHint}, {0.6f, kAdClose}});
-  Seconds(1.2f);
+  ScriptTaps({{0.1f, kHint}, {0.9f, kAdClose}});  // the ad takes taps after its first half second
+  Seconds(1.5f);
   EXPECT_FALSE(ads::Overlay().shown);
   EXPECT_FALSE(gp->hint->ActiveSelf());
   EXPECT_TRUE(ui->btnHint->ActiveInHierarchy()) << "the button stays for another try";
