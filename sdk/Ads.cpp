@@ -80,6 +80,7 @@ struct Network {
   std::vector<Timer> timers;
   std::vector<Subscription> subs;
   int nextSub = 1;
+  std::uint64_t nextAdId = 1;
   std::string sdkKey;
   bool initialized = false, initRequested = false;
   std::map<std::pair<int, std::string>, Slot> slots;
@@ -141,6 +142,7 @@ AdInfo DrawInfo(Format f, const std::string& unit) {
   info.format = FormatLabel(f);
   info.networkName = kNetworks[N().rng.Next() % 3];
   info.revenue = kRevenue[static_cast<int>(f)] * (0.5 + N().rng.Uniform());
+  info.adId = N().nextAdId++;
   return info;
 }
 

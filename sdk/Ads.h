@@ -71,6 +71,7 @@ struct AdInfo {
   std::string networkName;  // the ad source that won the impression
   std::string placement;
   double revenue = 0;  // US dollars
+  std::uint64_t adId = 0;  // this ad's own number, the same in every callback about it; never reused
 };
 struct ErrorInfo {
   int code = 0;

@@ -109,10 +109,13 @@ void MAXAdsController::LoadAds() {
     Attribution("af_inters_displayed");
     Analytics("ad_inter_show", "placement", cb.info.placement);
     c.isInterShowing = true;
+    c.OnDisplayed(true, cb);
   });
   On(inter, E(Ev::Clicked),
      [](C&, const Cb& cb) { Analytics("ad_inter_click", "placement", cb.info.placement); });
-  On(inter, E(Ev::Hidden), [](C& c, const Cb&) {
+  On(inter, E(Ev::Hidden), [](C& c, const Cb& cb) {
+    if (!c.Current(cb)) return;
+    c.OnHidden(true);
     c.LoadInterstitial();
     c.StartRoutine(c.CoFlagInterHidden());
   });
@@ -132,18 +135,26 @@ void MAXAdsController::LoadAds() {
     Attribution("af_rewarded_displayed");
     Analytics("ad_reward_show", "placement", cb.info.placement);
     c.isRewardShowing = true;
+    c.OnDisplayed(false, cb);
   });
   On(reward, E(Ev::Clicked),
      [](C&, const Cb& cb) { Analytics("ad_reward_click", "placement", cb.info.placement); });
-  On(reward, E(Ev::Hidden), [](C& c, const Cb&) {
+  On(reward, E(Ev::Hidden), [](C& c, const Cb& cb) {
+    if (!c.Current(cb)) return;
+    c.OnHidden(false);
     c.LoadRewardedAd();
     c.StartRoutine(c.CoFlagRewardHidden());
   });
   On(reward, E(Ev::DisplayFailed), [](C& c, const Cb&) {
     c.LoadRewardedAd();
     c.isRewardShowing = false;
+    c.onRewarded = nullptr;
+    // The player pressed a video button and no video came: the same word as when none is ready.
+    if (auto* ui = Find<IGameUI>()) ui->ShowNotice(GlobalController::kNoVideoNotice);
   });
-  On(reward, E(Ev::RewardReceived), [](C& c, const Cb& cb) { c.OnRewardReceived(cb); });
+  On(reward, E(Ev::RewardReceived), [](C& c, const Cb& cb) {
+    if (c.Current(cb)) c.OnRewardReceived(cb);
+  });
   LoadRewardedAd();
 
   // Banner: fixed size, bottom centre, opaque white.
@@ -260,7 +271,58 @@ void MAXAdsController::OnAppOpenDismissedEvent() {
 }
 
 void MAXAdsController::OnApplicationPause(bool paused) {
+  if (!paused)
+    for (Watch* w : {&watchInter_, &watchReward_})
+      if (w->on && w->resumedAt < 0) w->resumedAt = engine::Time::realtimeSinceStartup();
   if (!paused && UseAOA) ShowAOA();
+}
+
+void MAXAdsController::OnUpdate() {
+  if (IsDuplicate()) return;
+  const float now = engine::Time::realtimeSinceStartup();
+  for (bool inter : {true, false}) {
+    const Watch& w = WatchOf(inter);
+    if (!w.on) continue;
+    if (w.resumedAt >= 0 ? now - w.resumedAt >= kCloseAfterResumeSeconds
+                         : now - w.displayedAt >= kCloseAfterDisplaySeconds)
+      GiveUp(inter);
+  }
+}
+
+void MAXAdsController::OnDisplayed(bool inter, const Cb& cb) {
+  Watch& w = WatchOf(inter);
+  w.on = true;
+  w.adId = cb.info.adId;
+  w.displayedAt = engine::Time::realtimeSinceStartup();
+  w.resumedAt = -1;
+}
+
+bool MAXAdsController::Current(const Cb& cb) const {
+  return cb.info.adId == 0 || std::find(givenUp_.begin(), givenUp_.end(), cb.info.adId) == givenUp_.end();
+}
+
+void MAXAdsController::OnHidden(bool inter) {
+  WatchOf(inter).on = false;
+}
+
+// The network never said the ad closed: it is taken as closed without a reward that was not
+// reported, so the buttons get the next video and an app-open ad may show again. Whatever the
+// network says about that ad later is dropped (a late reward must not pay the next video's caller).
+void MAXAdsController::GiveUp(bool inter) {
+  Watch& w = WatchOf(inter);
+  w.on = false;
+  if (w.adId != 0) givenUp_.push_back(w.adId);
+  if (givenUp_.size() > 32) givenUp_.erase(givenUp_.begin());
+  engine::LogInfo(std::string("ads: no close reported for the ") + (inter ? "interstitial" : "rewarded video") +
+                  "; taken as closed");
+  if (inter) {
+    isInterShowing = false;
+    LoadInterstitial();
+  } else {
+    isRewardShowing = false;
+    onRewarded = nullptr;
+    LoadRewardedAd();
+  }
 }
 
 engine::Routine MAXAdsController::CoFlagInterHidden() {

@@ -8,6 +8,7 @@
 // Lives under the persistent root, so the spacing clock and the remote interval hold across the
 // main scene's reloads. Every SDK callback arrives on the main thread at the start of a frame. The
 // SDK key and the ad unit identifiers are settings of the scene object and are never logged.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,9 +45,14 @@ class MAXAdsController : public Singleton<MAXAdsController>, public IAdMediation
   float adHiddenDelay = 3;  // seconds a full-screen flag stays up after its ad closed
   bool isInterShowing = false;
   bool isRewardShowing = false;
+  // A full-screen ad whose close is not reported this long (real seconds) after the resume that
+  // follows it, or after it was displayed when no resume comes, is taken as closed.
+  static constexpr float kCloseAfterResumeSeconds = 2;
+  static constexpr float kCloseAfterDisplaySeconds = 120;
 
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
   void OnDestroy() override;
 
   // ---- IAdMediation ----
@@ -81,6 +87,21 @@ class MAXAdsController : public Singleton<MAXAdsController>, public IAdMediation
   void OnRewardReceived(const Cb& cb);
   engine::Routine CoFlagInterHidden();
   engine::Routine CoFlagRewardHidden();
+  // The full-screen ad of one format on screen now, watched for a close that never comes.
+  struct Watch {
+    bool on = false;
+    std::uint64_t adId = 0;
+    float displayedAt = 0;  // real time
+    float resumedAt = -1;   // real time of the resume after it, -1 before
+  };
+  Watch& WatchOf(bool inter) { return inter ? watchInter_ : watchReward_; }
+  void OnDisplayed(bool inter, const Cb& cb);
+  // False for the callback of an ad that was already taken as closed: it is dropped.
+  bool Current(const Cb& cb) const;
+  void OnHidden(bool inter);
+  void GiveUp(bool inter);
+  Watch watchInter_, watchReward_;
+  std::vector<std::uint64_t> givenUp_;
   // Subscribes `handler` for as long as this controller lives.
   void On(int format, int event, std::function<void(MAXAdsController&, const Cb&)> handler);
   std::vector<int> subscriptions_;

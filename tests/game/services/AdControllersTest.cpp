@@ -206,6 +206,70 @@ TEST_F(AdControllersTest, ARewardIsGrantedOnceAndOnlyWhenWatchedToTheEnd) {
   EXPECT_EQ(granted, 1) << "a reward must never be granted twice";
 }
 
+// A network that never reports an ad closed: two seconds of real time after the resume that
+// follows it (120 s after it was displayed when no resume comes) the ad is taken as closed, the
+// flags fall and the next ad loads; what the network says about that ad later is dropped, so it
+// cannot pay the caller of the next video.
+TEST_F(AdControllersTest, AnAdWhoseCloseIsNeverReportedIsGivenUpAndItsLateNewsDropped) {
+  Settings("load_latency=0,ad_seconds=1,never_closes");
+  Boot();
+  Frames(3);
+  std::vector<ads::AdInfo> displayed;
+  ads::max::Subscribe(ads::Format::Rewarded, ads::max::Event::Displayed,
+                      [&displayed](const ads::max::Callback& cb) { displayed.push_back(cb.info); });
+
+  // The interstitial (the second request passes whatever the time).
+  Ads()->ShowInter();
+  Ads()->ShowInter();
+  Frames(1);
+  WatchAndClose();
+  Seconds(1.8f);
+  EXPECT_TRUE(Ads()->isInterShowing);
+  Seconds(0.4f);
+  EXPECT_FALSE(Ads()->isInterShowing) << "an app-open ad could never show again";
+  Frames(2);
+  EXPECT_TRUE(ads::max::IsInterstitialReady(Ads()->adUnitIdInter));
+
+  // A rewarded video closed early: no reward, and the next one is ready.
+  int first = 0, second = 0;
+  GlobalController::Instance->ShowRewardedVideo([&first] { ++first; });
+  Frames(2);
+  ASSERT_EQ(displayed.size(), 1u);
+  ads::PressClose();
+  Seconds(2.2f);
+  EXPECT_FALSE(Ads()->isRewardShowing);
+  ASSERT_TRUE(Ads()->IsRewardReady()) << "no video for the rest of the run";
+  // The next video; the first one's late reward and close arrive while it plays.
+  GlobalController::Instance->ShowRewardedVideo([&second] { ++second; });
+  Frames(2);
+  ASSERT_TRUE(ads::Overlay().shown);
+  for (auto e : {ads::max::Event::RewardReceived, ads::max::Event::Hidden}) {
+    ads::max::Callback late;
+    late.event = e;
+    late.format = ads::Format::Rewarded;
+    late.info = displayed[0];
+    ads::max::DeliverForTests(late);
+  }
+  Seconds(3.5f);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0) << "the first video's late reward paid the second";
+  EXPECT_TRUE(Ads()->isRewardShowing) << "the first video's late close lowered the second's flag";
+  WatchAndClose();
+  EXPECT_EQ(second, 1);
+
+  // No resume at all: given up 120 s after it was displayed.
+  Seconds(2.5f);
+  Settings("load_latency=0,ad_seconds=600,never_closes");
+  Seconds(1);
+  GlobalController::Instance->ShowRewardedVideo(nullptr);
+  Frames(2);
+  ASSERT_TRUE(ads::Overlay().shown);
+  Seconds(119);
+  EXPECT_TRUE(Ads()->isRewardShowing);
+  Seconds(1.2f);
+  EXPECT_FALSE(Ads()->isRewardShowing);
+}
+
 TEST_F(AdControllersTest, ASkipWhoseScreenWasReloadedBeforeTheRewardChangesNothing) {
   StoreRecord(RecordAtLevel(2));
   Boot();

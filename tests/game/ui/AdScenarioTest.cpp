@@ -134,6 +134,7 @@ const engine::Vec2 kSkip{540 - 230, 960 + 640 - 155};
 const engine::Vec2 kAdClose{955, 125};
 const engine::Vec2 kHint{1080 - 50 - 70, 50 + 70};
 const engine::Vec2 kEarnX{540 - 230, 960 + 640 - 155};
+const engine::Vec2 kNext{540 + 230, 960 + 640 - 155};
 
 TEST_F(AdScenarioTest, LoseLevelTwoSkipByAWatchedVideoAndLevelThreeStarts) {
   ASSERT_EQ(GameUIController::Instance->levelCurrent->text, "Level 2");
@@ -246,6 +247,56 @@ TEST_F(AdScenarioTest, TheExtraCoinsOfAWinArePaidOnceForAWatchedVideo) {
   Frames(2);
   EXPECT_FALSE(ads::Overlay().shown);
   EXPECT_EQ(game::DataController::Instance->Data.Coin, before + x);
+}
+
+// A network that never reports a video closed (the ad goes away, the game hears nothing): the
+// hint still gets its reward, and the skip and the extra coins after it still get a video.
+TEST_F(AdScenarioTest, VideosWhoseCloseIsNeverReportedLeaveVideosForHintSkipAndExtraCoins) {
+  ads::Settings s;
+  s.Of(ads::Format::Rewarded).adSeconds = 3;
+  s.Of(ads::Format::Rewarded).neverCloses = true;
+  ads::SetSettings(s);
+  auto* gp = game::GamePlayController::instance.Get();
+  ASSERT_TRUE(gp && gp->hint);
+  ScriptTaps({{0.1f, kHint}, {3.6f, kAdClose}});
+  Seconds(4.5f);
+  EXPECT_FALSE(ads::Overlay().shown);
+  EXPECT_TRUE(gp->hint->ActiveSelf()) << "the reward was reported";
+
+  StageController::Instance->End(false);
+  ASSERT_TRUE(RunUntil([] { return GameUIController::Instance->resultButtons->interactable; }, 3));
+  const engine::Ref<StageController> before = StageController::Instance;
+  ScriptTaps({{0.1f, kSkip}, {3.6f, kAdClose}});
+  ASSERT_TRUE(RunUntil([] { return ads::Overlay().shown; }, 1)) << "no video after SKIP";
+  ASSERT_TRUE(
+      RunUntil([&before] { return StageController::Instance.Get() != before.Get() && Playing(); }, 8));
+  EXPECT_EQ(GlobalController::CurrentLevelIndex, 3);
+
+  StageController::Instance->End(true);
+  auto* ui = GameUIController::Instance.Get();
+  ASSERT_TRUE(RunUntil([ui] { return ui->resultButtons->interactable; }, 4));
+  EXPECT_TRUE(ui->btnEarnX->ActiveInHierarchy()) << "no video offered for the extra coins";
+  ScriptTaps({{0.1f, kEarnX}});
+  EXPECT_TRUE(RunUntil([] { return ads::Overlay().shown; }, 1)) << "no video after x5 COINS";
+}
+
+// A video that fails to display says so, as a missing one does, and pays nothing.
+TEST_F(AdScenarioTest, AVideoThatFailsToDisplayShowsTheNoVideoNotice) {
+  ads::Settings s;
+  s.Of(ads::Format::Rewarded).displayFails = true;
+  ads::SetSettings(s);
+  auto* ui = GameUIController::Instance.Get();
+  auto* gp = game::GamePlayController::instance.Get();
+  ASSERT_TRUE(gp && gp->hint && ui->notice);
+  ASSERT_TRUE(game::MAXAdsController::Instance()->IsRewardReady()) << "the video loads; only its show fails";
+  EXPECT_EQ(ui->notice->alpha, 0);
+  ScriptTaps({{0.1f, kHint}});
+  Seconds(0.6f);
+  EXPECT_FALSE(ads::Overlay().shown);
+  EXPECT_FALSE(gp->hint->ActiveSelf());
+  EXPECT_TRUE(ui->btnHint->ActiveInHierarchy());
+  EXPECT_EQ(ui->notice->alpha, 1);
+  EXPECT_EQ(ui->txtNotice->text, GlobalController::kNoVideoNotice);
 }
 
 }  // namespace
