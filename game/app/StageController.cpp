@@ -148,6 +148,8 @@ void StageController::UpdateScore() {
 void StageController::End(bool win) {
   if (IsOver) return;
   IsOver = true;
+  // The replays are counted now: the bookkeeping of the win clears them before the panel shows.
+  if (win) winStars_ = StarsFor(G::ReplayCount);
   StartRoutine(CoEnd(win));
 }
 
@@ -216,6 +218,10 @@ void StageController::EarnRewardX() {
   if (auto* analytics = AnalyticsController::Instance())
     analytics->LogEarnCurrency("cash", earningX, "x5watchads");
   if (auto* ui = Find<IGameUI>(); ui && data) ui->ShowCoinReward(before, data->Coin, nullptr);
+}
+
+int StageController::WinCoins() const {
+  return engine::math::SaturatingAdd(earning, earnedX_ ? earningX : 0);
 }
 
 void StageController::WatchAdsSkipLevel() {

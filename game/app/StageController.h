@@ -53,6 +53,12 @@ class StageController : public engine::Component {
   void WatchAdsEarnX();
   void EarnRewardX();
   bool CanEarnX() const { return !earnedX_ && !movingOn_; }
+  // The stars of the win being shown: 3 when the level was won with no replay since it was last
+  // won or skipped, 2 after one or two replays, 1 after more (counted when the win is reported).
+  static int StarsFor(int replays) { return replays <= 0 ? 3 : replays <= 2 ? 2 : 1; }
+  int WinStars() const { return winStars_; }
+  // All the coins this win pays: Next's `earning`, and `earningX` once a video paid them.
+  int WinCoins() const;
   void WatchAdsSkipLevel();
   void SkipLevel();
   void Next();
@@ -82,6 +88,7 @@ class StageController : public engine::Component {
   bool redirected_ = false;
   bool earnedX_ = false;   // the extra coins were granted
   bool movingOn_ = false;  // Next was pressed
+  int winStars_ = 3;
 };
 
 }  // namespace game

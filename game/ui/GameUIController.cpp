@@ -226,8 +226,7 @@ void GameUIController::ShowGameEnd(bool win) {
   }
   if (engine::UIImage* frame = resultCover.Get())
     for (engine::Object* piece : frame->GetObject()->Children()) Tweens::Alpha(piece, 0, 0.4f);
-  if (txtReward && StageController::Instance)
-    txtReward->text = "+" + std::to_string(StageController::Instance->earning);
+  if (win) ShowWinResult();
   if (txtCoinResult && DataController::Instance)
     txtCoinResult->text = std::to_string(DataController::Instance->Data.Coin);
   if (inGameUI) {
@@ -324,7 +323,19 @@ void GameUIController::HideLevelSelector() {
   if (G::Instance) G::Instance->ShowBanner();
 }
 
+void GameUIController::ShowWinResult() {
+  const StageController* stage = StageController::Instance.Get();
+  if (!stage) return;
+  if (txtReward) txtReward->text = "+" + std::to_string(stage->WinCoins());
+  const int stars = std::clamp(stage->WinStars(), 1, 3);
+  static const char* const kStars[] = {"\u2605 \u2606 \u2606", "\u2605 \u2605 \u2606", "\u2605 \u2605 \u2605"};
+  static const char* const kLines[] = {"Made it at last!", "Well done!", "Perfect, first try!"};
+  if (txtStars) txtStars->text = kStars[stars - 1];
+  if (txtWinSub) txtWinSub->text = kLines[stars - 1];
+}
+
 void GameUIController::ShowCoinReward(int from, int to, Callback done) {
+  if (winShown_) ShowWinResult();  // the extra coins of a video join what the win pays
   if (!IsActiveAndEnabled()) {
     if (done) done();
     return;
@@ -558,6 +569,8 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
       .Field("resultLabel", &C::resultLabel)
       .Field("resultDim", &C::resultDim)
       .Field("txtReward", &C::txtReward)
+      .Field("txtStars", &C::txtStars)
+      .Field("txtWinSub", &C::txtWinSub)
       .Field("rewardCoin", &C::rewardCoin)
       .Field("txtCoinResult", &C::txtCoinResult)
       .Field("coinResultIcon", &C::coinResultIcon)

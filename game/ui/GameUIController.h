@@ -48,6 +48,9 @@ class GameUIController : public engine::Component, public IGameUI {
   engine::Ref<engine::UIImage> resultDim;  // the even dim behind the end panel
   // The win card's reward ("+50") and its coin, and the end screen's coin counter the coins fly to.
   engine::Ref<engine::UIText> txtReward;
+  // The win card's stars and the line under its title, which say how the level went.
+  engine::Ref<engine::UIText> txtStars;
+  engine::Ref<engine::UIText> txtWinSub;
   engine::Ref<engine::Object> rewardCoin;
   engine::Ref<engine::UIText> txtCoinResult;
   engine::Ref<engine::Object> coinResultIcon;
@@ -143,6 +146,8 @@ class GameUIController : public engine::Component, public IGameUI {
  private:
   engine::Routine CoHintDelay();
   engine::Routine CoCoinReward(int from, int to, Callback done);
+  // The win card's stars, line and the coins the win pays, from the stage controller.
+  void ShowWinResult();
   void ShowUnlockProgress(const engine::Ref<engine::Object>& widget);
   int soundListener_ = 0, musicListener_ = 0, hapticListener_ = 0;
   engine::RoutineId hintRoutine_;

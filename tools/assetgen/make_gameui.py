@@ -210,7 +210,7 @@ result_label = node("ResultLabel", (0, 0), [stretch()], [
         node("Win", (0, 0), [stretch(), group(0, False)], [
             label("Stars", "\u2605 \u2605 \u2605", 120, (0, 170), (800, 150), GOLD),
             label("Title", "LEVEL COMPLETE!", 78, (0, 40), (820, 110), INK),
-            label("Sub", "Nice path!", 46, (0, -50), (800, 70), "#7a8194"),
+            label("Sub", "Perfect, first try!", 46, (0, -50), (800, 70), "#7a8194"),
             node("Reward", (0, -175), [rect((300, 100)), image("#00000014", 50, raycast=False)], [
                 node("Coin", (-85, 0), [rect((72, 72)), image(GOLD, 36, raycast=False)], [
                     label("Mark", "$", 46, (0, 2), (72, 72), "#b7791f")]),
@@ -561,6 +561,8 @@ controller = {
     "resultLabel": ref(P + "ResultLabel"),
     "resultDim": ref(P + "ResultLabel/Dim", "UIImage"),
     "txtReward": ref(P + "ResultLabel/Card/Win/Reward/Amount", "UIText"),
+    "txtStars": ref(P + "ResultLabel/Card/Win/Stars", "UIText"),
+    "txtWinSub": ref(P + "ResultLabel/Card/Win/Sub", "UIText"),
     "rewardCoin": ref(P + "ResultLabel/Card/Win/Reward/Coin"),
     "txtCoinResult": ref(P + "ResultLabel/Coins/Amount", "UIText"),
     "coinResultIcon": ref(P + "ResultLabel/Coins/Coin"),

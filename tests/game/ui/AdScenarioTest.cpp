@@ -299,4 +299,52 @@ TEST_F(AdScenarioTest, AVideoThatFailsToDisplayShowsTheNoVideoNotice) {
   EXPECT_EQ(ui->txtNotice->text, GlobalController::kNoVideoNotice);
 }
 
+// The win panel says what the win pays: Next's coins, and with the extra coins of a video both,
+// which is what the balance gains from the win to the next level.
+TEST_F(AdScenarioTest, TheWinPanelShowsAllTheCoinsTheWinPays) {
+  const int before = game::DataController::Instance->Data.Coin;
+  const int earning = StageController::Instance->earning, earningX = StageController::Instance->earningX;
+  ASSERT_EQ(earning + earningX, 300);
+  StageController::Instance->End(true);
+  auto* ui = GameUIController::Instance.Get();
+  ASSERT_TRUE(RunUntil([ui] { return ui->resultButtons->interactable; }, 4));
+  EXPECT_EQ(ui->txtReward->text, "+50");
+  ScriptTaps({{0.1f, kEarnX}, {3.6f, kAdClose}});
+  ASSERT_TRUE(RunUntil([] { return ads::Overlay().shown; }, 1));
+  ASSERT_TRUE(RunUntil([] { return !ads::Overlay().shown; }, 5));
+  Frames(2);
+  EXPECT_EQ(ui->txtReward->text, "+300");
+  const engine::Ref<StageController> stage = StageController::Instance;
+  Seconds(1);
+  ScriptTaps({{0.1f, kNext}});
+  ASSERT_TRUE(RunUntil([&stage] { return StageController::Instance.Get() != stage.Get() && Playing(); }, 8));
+  EXPECT_EQ(game::DataController::Instance->Data.Coin, before + 300);
+}
+
+// The stars of a win by the replays since the level was last won or skipped, counted when the win
+// is reported (its bookkeeping clears the count before the panel shows), with a line to match.
+TEST_F(AdScenarioTest, TheWinPanelsStarsCountTheReplays) {
+  struct Row {
+    int replays;
+    const char* stars;
+    const char* line;
+  };
+  for (Row row : {Row{0, "\u2605 \u2605 \u2605", "Perfect, first try!"}, Row{1, "\u2605 \u2605 \u2606", "Well done!"},
+                  Row{2, "\u2605 \u2605 \u2606", "Well done!"}, Row{3, "\u2605 \u2606 \u2606", "Made it at last!"},
+                  Row{7, "\u2605 \u2606 \u2606", "Made it at last!"}}) {
+    SCOPED_TRACE(std::to_string(row.replays) + " replays");
+    GlobalController::ReplayCount = row.replays;
+    StageController::Instance->End(true);
+    auto* ui = GameUIController::Instance.Get();
+    ASSERT_TRUE(RunUntil([ui] { return ui->resultButtons->interactable; }, 4));
+    EXPECT_EQ(GlobalController::ReplayCount, 0);
+    EXPECT_EQ(ui->txtStars->text, row.stars);
+    EXPECT_EQ(ui->txtWinSub->text, row.line);
+    const engine::Ref<StageController> stage = StageController::Instance;
+    StageController::Instance->Restart();
+    ASSERT_TRUE(
+        RunUntil([&stage] { return StageController::Instance.Get() != stage.Get() && Playing(); }, 8));
+  }
+}
+
 }  // namespace
