@@ -264,15 +264,23 @@ def lava():
 
 # ---------------------------------------------------------------- 4.2: projectiles and explosions
 def cannon():
+    # The barrel's art kicks back on a shot (recoilArt) while its fire point stays put; the sight
+    # under it draws the range, the ball's flight as dots and a glow as the character nears.
     write("Cannon", obj("Cannon", (0, 0), [
         {"type": "BoxCollider2D", "isTrigger": True, "size": [6, 8], "offset": [3, 0]},
         {"type": "CannonManager", "cannonBallTemplate": "Shared/CannonBall", "firePoint": ref("Barrel/FirePoint"),
-         "checkPoint": ref("CheckPoint"), "muzzleFlash": ref("Barrel/FirePoint/Flash")},
+         "checkPoint": ref("CheckPoint"), "muzzleFlash": ref("Barrel/FirePoint/Flash"), "recoilArt": ref("Barrel/Art")},
     ], [
+        obj("Sight", (0, 0.35), [{"type": "CannonSight", "cannon": ref("", "CannonManager"), "ballGravityScale": 0.35,
+                                  "aimLength": 7, "dotSpacing": 0.42, "glowRadius": 1.15, "color": RED,
+                                  "sortingOrder": 17}]),
         obj("Barrel", (0, 0.35), [], [
-            obj("Tube", (0.45, 0), [shape("RoundedBox", "#3d405b", 20, size=[1.1, 0.46], radius=0.12)]),
-            obj("Band", (0.2, 0), [shape("Box", "#81838f", 21, size=[0.1, 0.5])]),
-            obj("Mouth", (0.98, 0), [shape("RoundedBox", "#2b2d42", 21, size=[0.16, 0.56], radius=0.05)]),
+            obj("Art", (0, 0), [], [
+                obj("Tube", (0.45, 0), [shape("RoundedBox", "#3d405b", 20, size=[1.1, 0.46], radius=0.12)]),
+                obj("Band", (0.2, 0), [shape("Box", "#81838f", 21, size=[0.1, 0.5])]),
+                obj("Mouth", (0.98, 0), [shape("RoundedBox", "#2b2d42", 21, size=[0.16, 0.56], radius=0.05)]),
+                obj("Stripe", (0.6, 0), [shape("Box", RED, 21, size=[0.12, 0.47])]),
+            ]),
             obj("FirePoint", (1.25, 0), [], [
                 obj("Flash", (0, 0), [particles(duration=0.15, burst=26, lifetime=[0.12, 0.3], speed=[2, 6],
                                                 size=[0.12, 0.3], direction=0, spread=70,
@@ -284,13 +292,16 @@ def cannon():
         obj("Base", (-0.1, 0.05), [shape("RoundedBox", WOOD, 19, size=[0.9, 0.22], radius=0.06)]),
         obj("CheckPoint", (1.5, 0.0), []),
     ], layer=1))
+    # A bright ball with a dark outline reads against sky, earth and sea alike; the art is the
+    # collider's size, so what looks deadly is what kills.
     write("CannonBall", obj("bullet", (0, 0), [
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 3, "gravityScale": 0.35},
         {"type": "CircleCollider2D", "radius": 0.2, "bounciness": 0.2},
         {"type": "Fail"},
         {"type": "CannonBall", "lifetime": 4, "dropLimit": 25},
-        shape("Circle", "#2b2d42", 22, radius=0.2),
-    ], [obj("Shine", (-0.06, 0.06), [shape("Circle", "#6c7789", 23, radius=0.06)])], tag="Bullet", layer=1))
+        shape("Circle", "#ff5d3a", 22, radius=0.185, outlineColor="#2b2d42", outlineWidth=0.035),
+    ], [obj("Core", (0.02, -0.02), [shape("Circle", "#ffb347", 23, radius=0.1)]),
+        obj("Shine", (-0.07, 0.07), [shape("Circle", "#fff3b0", 24, radius=0.05)])], tag="Bullet", layer=1))
 
 
 def bomb():

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "HazardFixture.h"
@@ -85,6 +86,75 @@ TEST_F(HazardTest, CannonFiresOncePerHalfSecondAtTheAimedVelocity) {
   EXPECT_FALSE(rig.manager->checkFire);
   rig.manager->OnTriggerEnter(*head);
   EXPECT_EQ(Balls(), 2);
+}
+
+// The glow's heat by the core's distance from the range, for a cannon facing right and one
+// mirrored to face left (its range box turned over).
+TEST_F(HazardTest, CannonHeatsUpAsTheCoreNearsItsRangeOnEitherFacing) {
+  struct Case {
+    const char* what;
+    Vec2 point;
+    float heat;
+  };
+  for (float facing : {1.0f, -1.0f}) {
+    SCOPED_TRACE(facing > 0 ? "facing right" : "facing left");
+    CannonRig rig = MakeCannon({2, 1});
+    rig.cannon->transform.SetLocalScale({facing, 1});
+    auto* range = rig.cannon->GetComponent<engine::BoxCollider2D>();
+    range->size = {6, 4};
+    range->offset = {3, 0};  // x 0..6 in front of the barrel, y -2..2
+    const Case cases[] = {
+        {"inside", {3 * facing, 0}, 1.0f},
+        {"on the far edge", {6 * facing, 1}, 1.0f},
+        {"1.5 above", {3 * facing, 3.5f}, 0.5f},
+        {"1.5 off a corner diagonally",
+         {(6 + 1.5f / std::sqrt(2.0f)) * facing, 2 + 1.5f / std::sqrt(2.0f)},
+         0.5f},
+        {"behind the cannon, 0.75 away", {-0.75f * facing, 0}, 0.75f},
+        {"just past the warning distance",
+         {3 * facing, -2 - game::CannonManager::kWarnDistance - 0.01f},
+         0.0f},
+        {"far", {40 * facing, 40}, 0.0f},
+    };
+    for (const Case& c : cases) {
+      const Vec2 one[] = {c.point};
+      EXPECT_NEAR(rig.manager->HeatFor(one), c.heat, 1e-4f) << c.what;
+    }
+    const Vec2 two[] = {{40, 40}, {3 * facing, 3.5f}};
+    EXPECT_NEAR(rig.manager->HeatFor(two), 0.5f, 1e-4f) << "the nearer core point counts";
+    EXPECT_EQ(rig.manager->HeatFor({}), 0.0f);
+    Object::Destroy(rig.cannon->Parent());
+    Frames(1);
+  }
+}
+
+// A shot kicks the barrel's art straight back along the barrel at once, and it eases home over
+// the cool-down, back exactly where it was by the time the cannon can fire again.
+TEST_F(HazardTest, ShotKicksTheBarrelBackAndItIsHomeWhenTheCannonIsReady) {
+  CannonRig rig = MakeCannon({2, 1});
+  Object* barrel = Object::Create("Barrel", rig.cannon);
+  barrel->transform.SetLocalRotation(30);
+  Object* art = Object::Create("Art", barrel);
+  art->transform.SetLocalPosition({0.1f, 0.05f});
+  rig.manager->recoilArt.Reset(art);
+  Frames(2);
+  EXPECT_EQ(art->transform.LocalPosition(), (Vec2{0.1f, 0.05f})) << "at rest before a shot";
+  Object* head = Make("Head", {0, 10});
+  head->tag = "Player";
+  Body(head, RigidbodyType2D::Dynamic);
+  rig.manager->OnTriggerEnter(*Circle(head, 0.2f));
+  Seconds(game::CannonManager::kKickSeconds);
+  const float kicked = art->transform.LocalPosition().x;
+  EXPECT_NEAR(kicked, 0.1f - game::CannonManager::kRecoil, 0.02f);
+  EXPECT_FLOAT_EQ(art->transform.LocalPosition().y, 0.05f) << "straight back along the barrel";
+  float last = kicked;
+  while (rig.manager->checkFire) {
+    Frames(1);
+    const float x = art->transform.LocalPosition().x;
+    EXPECT_GE(x, last - 1e-6f) << "it only comes home";
+    last = x;
+  }
+  EXPECT_NEAR(art->transform.LocalPosition().x, 0.1f, 1e-5f) << "home when the cannon is ready";
 }
 
 // With the pool module: a ball goes back to the pool after its flight, a reused ball starts at
