@@ -8,9 +8,10 @@
 namespace game {
 
 void HintLine::OnEnable() {
-  auto* line = GetComponent<engine::LineRenderer>();
+  const std::vector<engine::LineRenderer*> lines =
+      GetObject()->GetComponentsInChildren<engine::LineRenderer>(true);
   engine::Object* root = LevelRootOf(GetObject());
-  if (!line || !root) return;
+  if (lines.empty() || !root) return;
   // The solution belongs to the level's own data; it is read through its reflected field so the
   // hint does not depend on how the level stores anything else.
   for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true)) {
@@ -25,8 +26,10 @@ void HintLine::OnEnable() {
     for (const engine::Json& p : pts)
       if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
         positions.emplace_back(p[0].get<float>(), p[1].get<float>(), 0.0f);
-    line->useWorldSpace = true;
-    line->SetPositions(positions);
+    for (engine::LineRenderer* line : lines) {
+      line->useWorldSpace = true;
+      line->SetPositions(positions);
+    }
     return;
   }
 }

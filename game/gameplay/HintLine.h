@@ -1,7 +1,8 @@
 #pragma once
 // The hint picture: when its object is shown, draws the level's solution stroke (the `points` of
-// the LevelSolution component on the level) into the line renderer on this object, in world
-// units. A level without a solution shows an empty line.
+// the LevelSolution component on the level) into every line renderer on this object and under it
+// (a dark casing and a bright core, say), in world units. A level without a solution shows an
+// empty line.
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 

@@ -243,10 +243,12 @@ def level(n, *, player, goal, solution, terrain, hazards=(), decor=(), tutorial=
         {"template": "Shared/Hint", "name": "Hint"},
     ]
     if tutorial:
+        # The hand starts where each of its loops does, 0.4 right of the guide's first point.
         children.append({"template": "Shared/TutorialHand", "name": "TutorialHand",
                          "overrides": {"GuideLine": {"components": [
                              {"type": "LineRenderer", "index": 0,
-                              "positions": [[r(x), r(y), 0] for x, y in stroke]}]}}})
+                              "positions": [[r(x), r(y), 0] for x, y in stroke]}]},
+                             "tutorial": {"position": pt((start[0] + 0.4, start[1]))}}})
     data = {"name": "Level_%d" % n,
             "components": [{"type": "SingleLevelController"},
                            {"type": "LevelSolution", "points": [pt(p) for p in solution]}],
@@ -455,6 +457,8 @@ def level_15():
 
 
 MACE16 = 0
+# The mace circles round a post above the goal's head, not on its face.
+MACE16_Y = -0.2
 
 
 def level_16():
@@ -466,7 +470,7 @@ def level_16():
           solution=[(2.2, 6.0), (0.0, 6.4), (-1.6, 5.6), (gx, 4.6), (gx, 1.2)],
           terrain=[block("Ledge", ledge, under=[(1.6, 1.2), (5.5, 1.2)]), block("Island", island, bottom=-6.8),
                    rock_wall("Wall", [(-0.9, -6.6), (-0.9, 3.0), (-0.3, 3.0), (-0.3, -6.6)])],
-          hazards=[sea(), place("Mace", "Mace", gx, -1.2, rotation=MACE16,
+          hazards=[sea(), place("Mace", "Mace", gx, MACE16_Y, rotation=MACE16,
                                 overrides={"": comp("RotateAroundPoint", rotationSpeed=70)}),
                    spikes("WallSpikes", -0.3, -1.8, 9.6, rotation=-90),
                    place("Fan", "Fan", 1.4, -1.4, overrides={"Rotor": comp("Trap", speed=-120)})],
@@ -662,6 +666,18 @@ def level_23():
 WAIT24 = 0
 
 
+def umbrella(x, y, pole=None):
+    """The shared umbrella; over a goal its pole is cut to `pole` units so that it ends above the
+    goal's head (the handle's hook goes with it when there is room for one)."""
+    if pole is None:
+        return place("Umbrella", "Umbrella", x, y)
+    hook = [[0, -pole, 0], [0, -pole - 0.15, 0], [0.1, -pole - 0.25, 0], [0.22, -pole - 0.15, 0]]
+    return place("Umbrella", "Umbrella", x, y, overrides={
+        "Shaft": {"position": [0, r(-pole / 2)], "components": [
+            {"type": "ShapeRenderer", "index": 0, "size": [0.07, pole]}]},
+        "Handle": {"active": pole >= 0.6, "components": [{"type": "LineRenderer", "index": 0, "positions": hook}]}})
+
+
 def level_24():
     # A cup behind the start under an umbrella that lets the character through after one bounce; a
     # mace circles above it and a cannon covers the way across.
@@ -675,7 +691,7 @@ def level_24():
                                                                        (gx, -2.4)],
           terrain=[block("Ledge", ledge, under=[(1.0, 2.6), (5.5, 2.6)]), block("Floor", floor, bottom=-6.8),
                    rock_wall("WallL", wall_l), rock_wall("WallR", wall_r)],
-          hazards=[sea(), place("Umbrella", "Umbrella", gx, -0.9),
+          hazards=[sea(), umbrella(gx, -0.9, pole=1.0),
                    place("Mace", "Mace", gx, 2.2, overrides={"": comp("RotateAroundPoint", rotationSpeed=-60),
                                                              "Ball": {"position": [1.8, 0]},
                                                              "Track": {"scale": [0.9, 0.9]}}),
@@ -938,7 +954,7 @@ def level_34():
                                                            "Bird": dict(comp("Bird", speed=BIRD34),
                                                                         position=[-4.4, 0.2])}),
                    cannon("Cannon", 4.1, 3.6, (1.4, 0.0), facing=-1, range_size=(7.1, 4.6), range_offset=(3.75, 0.7)),
-                   place("Umbrella", "Umbrella", gx, -0.2),
+                   umbrella(gx, -0.2, pole=0.12),
                    spikes("TowerTop", 0.0, 2.4, 1.8), spikes("TowerFace", -0.9, -1.3, 7.4, rotation=90, height=0.7),
                    spikes("SeaSpikes", 1.2, -6.4, 1.4)],
           decor=dress(ground, [-4.8, -2.4, -1.4], 63) + dress(island, [2.6, 4.7], 64))

@@ -97,9 +97,11 @@ def player():
     hips = [(-0.07, 0.96), (0.07, 0.96)]
     feet = [(-0.2, 0.06), (0.2, 0.06)]
 
+    # The ragdoll's hat is drawn over the anchor's looks (33..49), which sit on the head while the
+    # anchor carries the character.
     hats = []
     for h in HATS:
-        hats.append(obj(h, (0, 0), [], skin_shapes(h, "hat", 0, -0.36, 14, "p"), active=False))
+        hats.append(obj(h, (0, 0), [], skin_shapes(h, "hat", 0, -0.36, 50, "p"), active=False))
     head = obj("Head", head_c, [
         {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 0.8, "angularDrag": 0.5},
         {"type": "CircleCollider2D", "radius": 0.37, "friction": 0.6},
@@ -283,23 +285,28 @@ def gameplay():
         {"type": "GamePlayController", "startPosition": ref("StartPosition"),
          "speechBall": ref("StartPosition/SpeechBall"), "hasTutorial": False},
     ], [
-        obj("StartPosition", (0, 0), [], [obj("SpeechBall", (1.55, 0.15), [], bubble)]),
+        # The bubble picks its own spot around the start point when the level starts (inside the
+        # screen, clear of faces and of the tutorial hand's way).
+        obj("StartPosition", (0, 0), [], [obj("SpeechBall", (1.55, 0.15), [
+            {"type": "SpeechBubble", "size": [2.0, 0.62], "tail": ref("StartPosition/SpeechBall/Tail")}], bubble)]),
     ]))
 
 
 # ---------------------------------------------------------------- tutorial hand and hint
 def tutorial():
+    # The hand and its guide pass behind the character and the anchor (10 and up), so they never
+    # cover a face; the speech bubble keeps off their way.
     hand = [
-        obj("Palm", (0.05, -0.42), [shape("RoundedBox", "#ffffff", 51, size=[0.42, 0.46], radius=0.14,
+        obj("Palm", (0.05, -0.42), [shape("RoundedBox", "#ffffff", 8, size=[0.42, 0.46], radius=0.14,
                                           outlineColor=INK, outlineWidth=0.035)]),
-        obj("Finger", (-0.06, -0.12), [shape("RoundedBox", "#ffffff", 52, size=[0.15, 0.46], radius=0.075,
+        obj("Finger", (-0.06, -0.12), [shape("RoundedBox", "#ffffff", 9, size=[0.15, 0.46], radius=0.075,
                                              outlineColor=INK, outlineWidth=0.035)]),
-        obj("Tip", (0, 0), [shape("Circle", "#ffd16688", 50, radius=0.16)]),
+        obj("Tip", (0, 0), [shape("Circle", "#ffd16688", 7, radius=0.16)]),
     ]
     write("TutorialHand", obj("TutorialHand", (0, 0), [], [
         obj("GuideLine", (0, 0), [{"type": "LineRenderer", "useWorldSpace": False, "widthMultiplier": 0.12,
                                    "positions": [[0, 0, 0], [2, 0, 0]], "startColor": "#ffffff99",
-                                   "endColor": "#ffffff44", "sortingOrder": 28}]),
+                                   "endColor": "#ffffff44", "sortingOrder": 6}]),
         # The hand starts 0.4 right of the first guide point, where each loop puts it: a trip that
         # starts within 0.1 of its point ends at once, so a hand placed on point 0 would never move.
         obj("tutorial", (0.4, 0), [{"type": "Tutorial", "speed": 4, "minDistance": 0.1,
@@ -308,10 +315,15 @@ def tutorial():
 
 
 def hint():
+    # A dark casing under a bright core: one of the two stands out on every backdrop (light sky,
+    # earth, rock, sea, the hazards' own colours).
     write("Hint", obj("Hint", (0, 0), [
-        {"type": "LineRenderer", "useWorldSpace": True, "widthMultiplier": 0.16, "positions": [],
-         "startColor": "#ffffffaa", "endColor": "#ffd166cc", "sortingOrder": 27},
+        {"type": "LineRenderer", "useWorldSpace": True, "widthMultiplier": 0.28, "positions": [],
+         "startColor": "#2b2d42e6", "endColor": "#2b2d42e6", "sortingOrder": 27},
         {"type": "HintLine"},
+    ], [
+        obj("Core", (0, 0), [{"type": "LineRenderer", "useWorldSpace": True, "widthMultiplier": 0.13, "positions": [],
+                              "startColor": "#ffffff", "endColor": "#ffd166", "sortingOrder": 28}]),
     ], active=False))
 
 

@@ -490,8 +490,11 @@ def tarvo():
 
 
 def zorbik():
+    # A creature that kills: it rises out of its bowl in a warning crouch, red, with angry yellow
+    # eyes, bared fangs and raised claws, so that it never reads as a harmless prop.
     s = Skel("zorbik")
-    porcelain, shade, green, green2, dark = "#f4f1ea", "#c4bcaa", "#8ab17d", "#6a9a5b", "#2b2d42"
+    porcelain, shade, red, red2, dark = "#f4f1ea", "#c4bcaa", "#d62839", "#8d0801", "#2b2d42"
+    belly, eye, claw = "#ff8fa3", "#ffd60a", "#ffffff"
     s.bone("root")
     s.bone("toilet", "root")
     s.bone("creature", "root", 0.05, 0.75)
@@ -504,39 +507,49 @@ def zorbik():
                                       rect(0.16, 0.05, -0.7, 1.58, shade, 0.02)])
     s.slot("lid", "lid", "lid", [rect(0.1, 0.85, 0.0, 0.42, shade, 0.05, rotation=-8)])
     s.slot("bowlBack", "toilet", "back", [circle(0.72, 0.05, 0.82, shade, ry=0.16)])
-    tent = lambda: [line([(0, 0), (0.22, 0.08), (0.42, 0.0), (0.55, 0.08)], 0.14, green2), circle(0.06, 0.56, 0.08, green)]
+    tent = lambda: [line([(0, 0), (0.22, 0.08), (0.42, 0.0), (0.55, 0.08)], 0.15, red2),
+                    poly([(0.5, 0.1), (0.72, 0.2), (0.58, 0.04)], claw), poly([(0.52, 0.0), (0.74, -0.06), (0.56, 0.1)], claw),
+                    circle(0.07, 0.56, 0.07, red)]
     s.slot("tentacleL", "tentacleL", "tentacle", tent())
     s.slot("tentacleR", "tentacleR", "tentacle", tent())
-    s.slot("creature", "creature", "head", [circle(0.5, 0, 0.35, green, ry=0.5), circle(0.3, 0.05, 0.18, "#a9c98f", ry=0.2),
-                                            poly([(-0.12, 0.8), (0.0, 1.02), (0.1, 0.82)], green2)])
-    s.slot("eye", "creature", "open", [circle(0.2, 0.05, 0.5, WHITE), circle(0.1, 0.1, 0.48, dark), circle(0.035, 0.13, 0.52, WHITE)])
-    s.put("default", "eye", "closed", [line(arc(0.05, 0.52, 0.16, 200, 340, 8), 0.05, dark)])
-    s.slot("jaw", "jaw", "closed", [line(arc(0.05, 0.12, 0.2, 210, 330, 8), 0.05, dark)])
-    s.put("default", "jaw", "open", [circle(0.28, 0.05, 0.0, dark, ry=0.22)] +
-          [poly([(x - 0.05, 0.2), (x, 0.08), (x + 0.05, 0.2)], WHITE) for x in (-0.12, 0.05, 0.22)] +
-          [poly([(x - 0.05, -0.2), (x, -0.09), (x + 0.05, -0.2)], WHITE) for x in (-0.05, 0.15)])
+    spikes = [poly([(x - 0.09, 0.78), (x, 1.0), (x + 0.09, 0.78)], red2) for x in (-0.22, 0.0, 0.22)]
+    s.slot("creature", "creature", "head", spikes + [circle(0.5, 0, 0.35, red, ry=0.5), circle(0.3, 0.05, 0.16, belly, ry=0.18)])
+    angry = [circle(0.14, -0.13, 0.5, eye), circle(0.14, 0.23, 0.5, eye),
+             poly([(-0.15, 0.6), (-0.11, 0.5), (-0.15, 0.4), (-0.19, 0.5)], dark),
+             poly([(0.21, 0.6), (0.25, 0.5), (0.21, 0.4), (0.17, 0.5)], dark),
+             line([(-0.32, 0.7), (-0.02, 0.6)], 0.07, dark), line([(0.42, 0.7), (0.12, 0.6)], 0.07, dark)]
+    s.slot("eye", "creature", "open", angry)
+    s.put("default", "eye", "closed", [line([(-0.28, 0.52), (-0.02, 0.48)], 0.06, dark), line([(0.38, 0.52), (0.12, 0.48)], 0.06, dark),
+                                       line([(-0.32, 0.7), (-0.02, 0.6)], 0.07, dark), line([(0.42, 0.7), (0.12, 0.6)], 0.07, dark)])
+    fangs = [poly([(x - 0.05, 0.2), (x, 0.06), (x + 0.05, 0.2)], WHITE) for x in (-0.12, 0.05, 0.22)] + \
+            [poly([(x - 0.05, -0.2), (x, -0.07), (x + 0.05, -0.2)], WHITE) for x in (-0.05, 0.15)]
+    s.slot("jaw", "jaw", "snarl", [circle(0.24, 0.05, 0.02, dark, ry=0.12)] +
+           [poly([(x - 0.045, 0.13), (x, 0.0), (x + 0.045, 0.13)], WHITE) for x in (-0.1, 0.05, 0.2)])
+    s.put("default", "jaw", "open", [circle(0.28, 0.05, 0.0, dark, ry=0.22)] + fangs)
     s.slot("bowlFront", "toilet", "front", [poly(arc(0.05, 0.82, 0.75, 180, 360, 16, ry=0.73), shade),
                                             poly(arc(0.05, 0.82, 0.71, 180, 360, 16, ry=0.69), porcelain),
                                             line(arc(0.05, 0.82, 0.72, 180, 360, 16, ry=0.16), 0.07, shade),
                                             rect(0.5, 0.3, 0.05, 0.15, porcelain, 0.06), rect(0.7, 0.09, 0.05, 0.04, shade, 0.04)])
+    # Idle is a warning: half out of the bowl, claws up and twitching, the fangs bared.
     s.anim("Toilet_Idle", 1.6, bones={
-        "creature": {"translate": tr((0, 0, -0.45), (0.8, 0, -0.38), (1.6, 0, -0.45))},
-        "tentacleL": {"rotate": rot((0, -30), (0.8, -20), (1.6, -30))},
-        "tentacleR": {"rotate": rot((0, 30), (0.8, 20), (1.6, 30))},
-        "lid": {"rotate": rot((0, 0), (1.6, 0))},
+        "creature": {"translate": tr((0, 0, -0.18), (0.4, 0, -0.1), (0.8, 0, -0.18), (1.2, 0, -0.1), (1.6, 0, -0.18)),
+                     "scale": sc((0, 1, 1), (0.4, 1.04, 0.97), (0.8, 1, 1), (1.2, 1.04, 0.97), (1.6, 1, 1))},
+        "tentacleL": {"rotate": rot((0, -45), (0.4, -30), (0.8, -45), (1.2, -30), (1.6, -45))},
+        "tentacleR": {"rotate": rot((0, 45), (0.4, 30), (0.8, 45), (1.2, 30), (1.6, 45))},
+        "lid": {"rotate": rot((0, 0), (0.4, 4), (0.8, 0), (1.6, 0))},
         "jaw": {"translate": tr((0, 0, 0), (1.6, 0, 0))},
-    }, slots={"eye": {"attachment": att((0, "open"), (1.25, "closed"), (1.4, "open"))},
-              "jaw": {"attachment": att((0, "closed"))}})
+    }, slots={"eye": {"attachment": att((0, "open"), (1.3, "closed"), (1.4, "open"))},
+              "jaw": {"attachment": att((0, "snarl"))}})
     s.anim("Attack", 0.9, bones={
-        "creature": {"translate": tr((0, 0, -0.45), (0.15, 0, 0.35), (0.3, 0.1, 0.45), (0.55, 0.1, 0.4), (0.9, 0, -0.45)),
+        "creature": {"translate": tr((0, 0, -0.18), (0.15, 0, 0.35), (0.3, 0.1, 0.45), (0.55, 0.1, 0.4), (0.9, 0, -0.18)),
                      "scale": sc((0, 1, 1), (0.15, 0.9, 1.15), (0.3, 1.1, 1.0), (0.9, 1, 1)),
                      "rotate": rot((0, 0), (0.3, -10), (0.55, -6), (0.9, 0))},
         "jaw": {"translate": tr((0, 0, 0), (0.3, 0, -0.08), (0.55, 0, 0), (0.9, 0, 0))},
-        "tentacleL": {"rotate": rot((0, -30), (0.3, 40), (0.55, 20), (0.9, -30))},
-        "tentacleR": {"rotate": rot((0, 30), (0.3, -20), (0.55, -35), (0.9, 30))},
+        "tentacleL": {"rotate": rot((0, -45), (0.3, 40), (0.55, 20), (0.9, -45))},
+        "tentacleR": {"rotate": rot((0, 45), (0.3, -20), (0.55, -35), (0.9, 45))},
         "lid": {"rotate": rot((0, 0), (0.15, 12), (0.3, -6), (0.45, 4), (0.9, 0))},
     }, slots={"eye": {"attachment": att((0, "open"))},
-              "jaw": {"attachment": att((0, "closed"), (0.2, "open"), (0.5, "closed"), (0.6, "open"), (0.75, "closed"))}})
+              "jaw": {"attachment": att((0, "snarl"), (0.2, "open"), (0.5, "snarl"), (0.6, "open"), (0.75, "snarl"))}})
     s.mix = {"default": 0.0}
     return s
 

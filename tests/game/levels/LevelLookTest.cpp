@@ -1,0 +1,302 @@
+// What a player sees at the start of a level, through the real scenes, headless, at phone sizes:
+// the speech bubble and the tutorial hand stay on the screen and off each other and off faces, the
+// hint's line stands out from whatever lies under it, and a cannon shows its range, its aim and a
+// glow as the character nears.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/gfx/Display.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
+#include "game/app/GameStatics.h"
+#include "game/app/StageController.h"
+#include "game/gameplay/DrawPhysicsLine.h"
+#include "game/gameplay/Finish.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/SpeechBubble.h"
+#include "game/hazards/CannonManager.h"
+#include "game/hazards/CannonSight.h"
+#include "sdk/Services.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Rect;
+using engine::Vec2;
+
+struct Size {
+  int w, h;
+};
+
+class LevelLook : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (eng) {
+      eng.reset();
+      sdk::WaitForTasks();
+      engine::Prefs::Close();
+    }
+    sdk::ResetForTests();
+    game::ResetStatics();
+  }
+  // Starts `level` as --level does, on a fresh data folder, and runs until drawing is allowed.
+  void Boot(int level, Size size) {
+    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
+    engine::Assets::ClearCache();
+    sdk::ResetForTests();
+    sdk::SetDataDir(data.path);
+    game::ResetStatics();
+    engine::Prefs::ResetForTests();
+    ASSERT_TRUE(engine::Prefs::Open(data.path / "prefs.sqlite"));
+    eng = std::make_unique<engine::Engine>();
+    engine::AppOptions options;
+    options.headless = true;
+    engine::AddEngineModules(*eng, nullptr, options);
+    engine::Screen::SetSize(size.w, size.h);
+    game::StageController::LaunchLevel = level;
+    eng->LoadScene("Splash");
+    ASSERT_TRUE(RunUntil(
+        [] {
+          auto* d = game::DrawPhysicsLine::instance.Get();
+          return d && d->IsActive && game::GamePlayController::instance;
+        },
+        20));
+    Frames(40);  // the cover fades out
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng->RunFrame(1.0f / 60.0f);
+  }
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  static const engine::Image& Frame() { return engine::RenderModule::Find()->LastFrame(); }
+  // The frame's colour under a world point (nullopt off the frame).
+  static std::optional<Color> PixelAt(Vec2 world) {
+    const Vec2 s = engine::Camera::main()->WorldToScreenPoint(world);
+    const engine::Image& f = Frame();
+    const int x = static_cast<int>(s.x), y = f.Height() - 1 - static_cast<int>(s.y);
+    if (x < 0 || y < 0 || x >= f.Width() || y >= f.Height()) return std::nullopt;
+    const engine::Rgba8 p = f.Get(x, y);
+    return Color::FromRGBA8(p.r, p.g, p.b, 255);
+  }
+  // World bounds of every shape and line drawn under `o`.
+  static Rect Bounds(const Object& o) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    auto add = [&](Vec2 p) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    for (auto* s : o.GetComponentsInChildren<engine::ShapeRenderer>()) {
+      const engine::Affine2D m = s->LocalToWorld();
+      for (Vec2 p : s->Outline()) add(m.Apply(p));
+    }
+    for (auto* l : o.GetComponentsInChildren<engine::LineRenderer>())
+      for (Vec2 p : l->WorldPoints()) add(p);
+    return Rect::FromCorners({x0, y0}, {x1, y1});
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+  }
+  static bool Inside(const Rect& in, const Rect& out) {
+    return in.x >= out.x && in.Right() <= out.Right() && in.y >= out.y && in.Bottom() <= out.Bottom();
+  }
+
+  gametest::TempDir data{"look"};
+  std::unique_ptr<engine::Engine> eng;
+};
+
+std::string SizeName(Size s) {
+  return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+// ---- the "Draw a path!" bubble and the tutorial hand ----
+
+struct BubbleCase {
+  int level;
+  Size size;
+};
+
+class BubbleAndHand : public LevelLook, public ::testing::WithParamInterface<BubbleCase> {};
+
+// The bubble lies on the screen, clear of the two faces, and the hand never passes over it while it
+// loops along its guide.
+TEST_P(BubbleAndHand, BubbleOnScreenClearOfFacesAndOfTheHandsWay) {
+  Boot(GetParam().level, GetParam().size);
+  auto* gp = game::GamePlayController::instance.Get();
+  ASSERT_TRUE(gp && gp->speechBall && gp->speechBall->ActiveInHierarchy());
+  const Rect bubble = Bounds(*gp->speechBall);
+  const Rect view = engine::Camera::main()->WorldViewBounds();
+  EXPECT_TRUE(Inside(bubble, view)) << "bubble x " << bubble.x << ".." << bubble.Right() << ", view x "
+                                    << view.x << ".." << view.Right();
+  // Faces: the character's head at the start (under the anchor) and the goal's.
+  const Vec2 player = game::PlayerController::instance->transform().Position();
+  const Vec2 goal = game::Finish::instance->transform().Position();
+  for (Vec2 face : {player + Vec2{0, 2.14f}, goal + Vec2{0, 2.1f}}) {
+    EXPECT_FALSE(Overlap(bubble, {face.x - 0.4f, face.y - 0.4f, 0.8f, 0.8f}))
+        << "a face at " << face.x << ", " << face.y;
+  }
+  Object* hand = gp->tutorial.Get();
+  if (!hand || !hand->ActiveInHierarchy()) return;
+  // The hand's first loop along its guide, looked at every few frames.
+  for (int i = 0; i < 40; ++i) {
+    const Rect h = Bounds(*hand);
+    ASSERT_FALSE(Overlap(h, bubble)) << "the hand covers the bubble " << i * 5 << " frames in";
+    Frames(5);
+  }
+}
+
+std::vector<BubbleCase> BubbleCases() {
+  std::vector<BubbleCase> out;
+  // The tutorial levels (the hand is shown) and every level whose start is on the right.
+  for (int level : {1, 2, 3, 9, 16, 20, 21, 24, 26, 30, 31, 36})
+    for (Size s : {Size{540, 960}, Size{390, 844}}) out.push_back({level, s});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BubbleAndHand, ::testing::ValuesIn(BubbleCases()),
+                         [](const ::testing::TestParamInfo<BubbleCase>& i) {
+                           return "Level_" + std::to_string(i.param.level) + "_" + SizeName(i.param.size);
+                         });
+
+// ---- the hint's line ----
+
+float Luminance(Color c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(Color a, Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+Color Over(Color top, Color under) {
+  return Color::Lerp(under, Color{top.r, top.g, top.b, 1}, top.a);
+}
+
+class HintContrast : public LevelLook, public ::testing::WithParamInterface<int> {};
+
+// Wherever the hint's line runs, one of its colours (a casing or a core) stands out at least 3:1
+// from what the frame shows there without it.
+TEST_P(HintContrast, SomeColourOfTheLineStandsOutEverywhereAlongIt) {
+  Boot(GetParam(), {540, 960});
+  auto* gp = game::GamePlayController::instance.Get();
+  ASSERT_TRUE(gp && gp->hint);
+  ASSERT_FALSE(gp->hint->ActiveInHierarchy());
+  std::vector<Color> colours;
+  for (auto* l : gp->hint->GetComponentsInChildren<engine::LineRenderer>(true)) {
+    colours.push_back(l->startColor);
+    colours.push_back(l->endColor);
+  }
+  ASSERT_FALSE(colours.empty());
+  Frames(1);  // a frame without the line
+  gp->hint->SetActive(true);
+  const std::vector<Vec2> line = gp->hint->GetComponent<engine::LineRenderer>()->WorldPoints();
+  ASSERT_GE(line.size(), 2u);
+  int checked = 0;
+  float worst = 1e9f;
+  for (size_t i = 1; i < line.size(); ++i)
+    for (float t = 0; t < 1; t += 0.25f) {
+      const Vec2 p = line[i - 1] + (line[i] - line[i - 1]) * t;
+      const auto under = PixelAt(p);
+      if (!under) continue;
+      float best = 0;
+      for (Color c : colours) best = std::max(best, Contrast(Over(c, *under), *under));
+      worst = std::min(worst, best);
+      ++checked;
+    }
+  EXPECT_GT(checked, 4);
+  EXPECT_GE(worst, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HintContrast, ::testing::Range(1, 37),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level_" + std::to_string(i.param);
+                         });
+
+// ---- cannons ----
+
+class CannonTelegraph : public LevelLook, public ::testing::WithParamInterface<int> {};
+
+bool Reddish(Color c) {
+  return c.r > c.g + 0.2f && c.r > c.b + 0.2f;
+}
+
+// Before anything fires the frame shows the ball's flight as red dots and the range's edge; with the
+// character's core brought next to the range the cannon heats up and the frame around its barrel
+// turns warmer.
+TEST_P(CannonTelegraph, AimAndRangeDrawnAndGlowFollowsTheCore) {
+  Boot(GetParam(), {540, 960});
+  auto cannons = engine::FindObjectsOfType<game::CannonManager>();
+  ASSERT_FALSE(cannons.empty());
+  game::CannonManager* cannon = cannons.front();
+  auto* sight = cannon->GetObject()->GetComponentInChildren<game::CannonSight>();
+  ASSERT_TRUE(sight);
+  EXPECT_FLOAT_EQ(cannon->Heat(), 0.0f) << "the character starts away from the range";
+
+  int dots = 0, red = 0;
+  for (Vec2 d : sight->AimDots()) {
+    if (auto c = PixelAt(d)) {
+      ++dots;
+      red += Reddish(*c);
+    }
+  }
+  EXPECT_GE(dots, 5);
+  EXPECT_GE(red, dots * 4 / 5) << "aim dots are not drawn";
+  Vec2 corners[4];
+  ASSERT_TRUE(cannon->RangeCorners(corners));
+  int edge = 0, onEdge = 0;
+  for (int i = 0; i < 4; ++i)
+    for (float t = 0.05f; t < 1; t += 0.1f) {
+      // Dashes cover about 60 % of the edge.
+      if (auto c = PixelAt(corners[i] + (corners[(i + 1) % 4] - corners[i]) * t)) {
+        ++edge;
+        onEdge += Reddish(*c);
+      }
+    }
+  EXPECT_GE(onEdge, edge / 3) << "the range's edge is not drawn";
+
+  // Warmth around the barrel, away from the cannon's own art.
+  const Vec2 at = sight->transform().Position();
+  auto warmth = [&] {
+    float sum = 0;
+    for (int k = 0; k < 12; ++k) {
+      const float a = 6.2832f * k / 12;
+      if (auto c = PixelAt(at + Vec2{std::cos(a), std::sin(a)} * 0.6f)) sum += c->r - c->b;
+    }
+    return sum;
+  };
+  const float cold = warmth();
+  // The core 1 unit outside the range, beside its middle.
+  const Vec2 mid = (corners[1] + corners[2]) * 0.5f, centre = (corners[0] + corners[2]) * 0.5f;
+  const Vec2 out = mid + (mid - centre) * (1.0f / Vec2::Distance(mid, centre));
+  for (const auto& c : game::PlayerController::instance->colliders)
+    if (c && c->GetObject()->CompareTag("Player")) c->transform().SetPosition(out);
+  Frames(1);
+  EXPECT_NEAR(cannon->Heat(), game::CannonManager::HeatAt(1.0f), 0.05f);
+  EXPECT_GT(warmth(), cold + 0.5f) << "no glow near the barrel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CannonTelegraph, ::testing::Values(19, 24, 30, 34),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level_" + std::to_string(i.param);
+                         });
+
+}  // namespace
