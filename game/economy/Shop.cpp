@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "game/app/GlobalController.h"
 #include "game/economy/AssetController.h"
@@ -164,6 +165,14 @@ void Shop::Hide() {
   }
   if (GlobalController::Instance) GlobalController::Instance->ShowBanner();
   if (ui) ui->UpdateShopNoti();
+}
+
+void Shop::NoteBought() {
+  boughtAt_ = engine::Time::realtimeSinceStartup();
+}
+
+bool Shop::JustBought() const {
+  return boughtAt_ >= 0 && engine::Time::realtimeSinceStartup() - boughtAt_ < kTapGuardSeconds;
 }
 
 void Shop::AnimateCoins(int from, int to) {

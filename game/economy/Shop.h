@@ -66,6 +66,11 @@ class Shop : public engine::Component {
 
   // The counter animation alone (the record was already changed and committed).
   void AnimateCoins(int from, int to);
+  // A purchase was made now. For kTapGuardSeconds after it the cells' taps do nothing: the second
+  // tap of a fast double tap on Buy would land on the USE button that takes Buy's place.
+  void NoteBought();
+  bool JustBought() const;
+  static constexpr float kTapGuardSeconds = 0.3f;
 
   static void ResetStatics() { isShowShop = false; }
   static void Reflect(engine::TypeBuilder<Shop>& t);
@@ -75,6 +80,7 @@ class Shop : public engine::Component {
   void StartScrollReset();
   engine::RoutineId scrollRoutine_;
   bool open_ = false;
+  float boughtAt_ = -1;  // real time of the last purchase
 };
 
 }  // namespace game

@@ -124,7 +124,10 @@ void ShopItem::SetUp(const ShopItemData& data, Shop* owner) {
 void ShopItem::ShowPreview() {
   SpineAnimManager* previews[] = {spineAnimBrush.Get(), spineAnimShit.Get(), spineAnimBird.Get(),
                                   spineAnimBalloon.Get()};
-  if (!select || !select->ActiveSelf()) {
+  // The previews are one per kind (every bird skin would move as the same bird): a skin with a
+  // picture of its own shows that picture when chosen too; the preview stands in for a missing one.
+  const bool picture = avatar && engine::FindUiPicture(avatar->sprite);
+  if (!select || !select->ActiveSelf() || picture) {
     for (SpineAnimManager* p : previews) SetShown(p, false);
     if (avatar) SetShown(avatar.Get(), true);
     return;
@@ -160,7 +163,13 @@ void ShopItem::ShowSelection(bool shown) {
   SetShown(select, shown);
 }
 
+bool ShopItem::JustBought() const {
+  const Shop* owner = shop_.Get();
+  return owner && owner->JustBought();
+}
+
 void ShopItem::OnSelect() {
+  if (JustBought()) return;  // the second tap of a double tap on Buy
   const ShopItemData* live = Entry(Data.Type, Data.ID);
   const bool unlocked = Owned(live ? *live : Data);
   if (GameData* d = Saved(); d && unlocked && Selected(*d, type) != Data.ID) {
@@ -184,6 +193,7 @@ void ShopItem::OnDeselect() {
 }
 
 void ShopItem::OnUse() {
+  if (JustBought()) return;  // the second tap of a double tap on Buy lands on USE
   // Using a skin takes it: it is claimed (once), so the shop badge stops calling for it.
   if (GameData* d = Saved(); d && type == ItemType::Skin) {
     const ShopItemData* live = Entry(type, Data.ID);
@@ -201,6 +211,7 @@ void ShopItem::OnUse() {
 }
 
 void ShopItem::OnPurchase() {
+  if (JustBought()) return;
   GameData* d = Saved();
   const int price = Data.UCTotal;
   if (!d || d->Coin < price) {
@@ -219,6 +230,7 @@ void ShopItem::OnPurchase() {
   d->Coin -= price;
   UpdateProgress(type, Data.ID, price, true);
   if (Shop* owner = shop_.Get()) {
+    owner->NoteBought();
     owner->AnimateCoins(before, d->Coin);
     owner->Refresh();
   } else {
@@ -228,7 +240,7 @@ void ShopItem::OnPurchase() {
 }
 
 void ShopItem::WatchAds() {
-  if (!GlobalController::Instance) return;
+  if (!GlobalController::Instance || JustBought()) return;
   engine::Ref<ShopItem> self(this);
   const ItemType kind = type;
   const int id = Data.ID;

@@ -2,7 +2,8 @@
 // One cell of the skin shop: the skin's picture and, by its state, a purchase button with the
 // price, a watch-video button with the videos watched so far ("1/3"), a "use" button, the
 // "selected" marker, or the level at which it becomes available ("UNLOCK AT" and "Lv.N" larger).
-// The selected cell shows a skeletal preview instead of the picture.
+// The selected cell shows the skin's own picture too; a skeletal preview (one per kind) stands in
+// only for a skin without one.
 //
 // The cell's state is rebuilt from the catalogue and the saved record by every SetUp. Grants are
 // committed to the saved record before the cell shows them. A reward that arrives after the cell
@@ -66,6 +67,7 @@ class ShopItem : public engine::Component {
 
  private:
   void ShowSelection(bool shown);
+  bool JustBought() const;
   void ShowPreview();
   engine::Ref<Shop> shop_;
 };

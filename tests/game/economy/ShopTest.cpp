@@ -1,10 +1,16 @@
 // The skin shop on the real interface template with a small catalogue: what each cell offers,
 // buying, videos, choosing, the coin packs of the test store, and what reaches the saved record.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/gfx/Image.h"
+#include "engine/ui/Graphics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/ScrollView.h"
 #include "game/app/Collaborators.h"
@@ -209,7 +215,9 @@ TEST_F(ShopTest, TheThirdOfThreeVideosUnlocksSelectsAndClaimsTheSkin) {
   EXPECT_EQ(events, 1);
 }
 
-TEST_F(ShopTest, TheChosenCellShowsItsSkeletalPreviewInsteadOfThePicture) {
+// Skins without a picture of their own (this catalogue names none): the chosen one moves as its
+// kind's preview.
+TEST_F(ShopTest, TheChosenCellWithoutAPictureShowsItsSkeletalPreview) {
   catalogue->FindSkin(0)->spineAnimType = game::SpineAnimType::Bird;
   catalogue->FindSkin(1)->spineAnimType = game::SpineAnimType::Balloon_Tarvo;
   Open(500);
@@ -218,11 +226,81 @@ TEST_F(ShopTest, TheChosenCellShowsItsSkeletalPreviewInsteadOfThePicture) {
   EXPECT_FALSE(Cell(1)->spineAnimBalloon->GetObject()->ActiveSelf()) << "not chosen: its picture";
   EXPECT_TRUE(Cell(1)->avatar->GetObject()->ActiveSelf());
   Cell(1)->OnPurchase();
+  Seconds(Shop::kTapGuardSeconds);
   Cell(1)->OnUse();
   EXPECT_TRUE(Cell(1)->spineAnimBalloon->GetObject()->ActiveSelf());
   EXPECT_FALSE(Cell(1)->avatar->GetObject()->ActiveSelf());
   EXPECT_FALSE(Cell(0)->spineAnimBird->GetObject()->ActiveSelf());
   EXPECT_TRUE(Cell(0)->avatar->GetObject()->ActiveSelf());
+}
+
+// The previews are one per kind (every bird skin would move as the same bird), so a chosen skin
+// with a picture of its own shows that picture, as the gift does: for every skin of the real
+// catalogue, the IN USE cell shows exactly the worn skin's picture and no other skin's.
+TEST_F(ShopTest, TheInUseCellShowsTheWornSkinsOwnPicture) {
+  std::ifstream file(std::filesystem::path(SKYHOOK_SOURCE_ASSETS) / "Scenes" / "Splash.json");
+  const engine::Json splash = engine::Json::parse(file);
+  std::vector<ShopItemData> skins;
+  std::function<void(const engine::Json&)> find = [&](const engine::Json& o) {
+    for (const auto& c : o.value("components", engine::Json::array()))
+      if (c.value("type", "") == "AssetController")
+      {
+        engine::LoadContext ctx("Splash.json");
+        engine::FieldCodec<std::vector<ShopItemData>>::Read(c["ListSkinItemData"], skins, ctx, "skins");
+        EXPECT_EQ(ctx.Errors(), 0);
+      }
+    for (const auto& child : o.value("children", engine::Json::array())) find(child);
+  };
+  for (const auto& o : splash["objects"]) find(o);
+  ASSERT_EQ(skins.size(), 14u);
+  catalogue->ListSkinItemData = skins;
+  catalogue->SortAndIndex();
+  data->Data.SkinUnlockProgress.assign(skins.size(), 0);
+  for (const ShopItemData& s : skins) data->Data.SkinIDs.push_back(s.ID);  // all owned
+  shop->SetUp();
+  auto samePixels = [](const engine::Image& a, const engine::Image& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + a.Width() * a.Height(), b.Pixels());
+  };
+  std::vector<engine::Image> pictures;
+  for (const ShopItemData& s : skins) pictures.push_back(engine::Image::LoadPng(engine::Assets::Resolve(s.AvatarSprite)));
+  for (size_t worn = 0; worn < skins.size(); ++worn) {
+    SCOPED_TRACE("skin " + std::to_string(skins[worn].ID));
+    data->Data.SkinID = skins[worn].ID;
+    Open(0, 40);
+    int inUse = 0;
+    for (const ShopItemData& s : skins) inUse += Shown(Cell(s.ID)->select);
+    EXPECT_EQ(inUse, 1);
+    ShopItem* cell = Cell(skins[worn].ID);
+    ASSERT_TRUE(cell && Shown(cell->select));
+    for (auto* preview : {cell->spineAnimBrush.Get(), cell->spineAnimBird.Get(), cell->spineAnimShit.Get(),
+                          cell->spineAnimBalloon.Get()})
+      EXPECT_FALSE(preview->GetObject()->ActiveSelf()) << "a preview shared by every skin of its kind";
+    ASSERT_TRUE(cell->avatar->GetObject()->ActiveSelf());
+    const engine::Image* shown = engine::FindUiPicture(cell->avatar->sprite);
+    ASSERT_TRUE(shown && !shown->Empty());
+    for (size_t other = 0; other < skins.size(); ++other)
+      EXPECT_EQ(samePixels(*shown, pictures[other]), other == worn) << "against skin " << skins[other].ID;
+    shop->Hide();
+    Seconds(0.2f);
+  }
+}
+
+// A fast double tap on Buy: the second tap lands on USE, which takes Buy's place, and must not
+// choose the skin; a tap after a moment does.
+TEST_F(ShopTest, ATapRightAfterAPurchaseDoesNothing) {
+  Open(500);
+  Cell(1)->OnPurchase();
+  ASSERT_TRUE(Shown(Cell(1)->btnUse));
+  Seconds(0.15f);
+  Cell(1)->OnUse();
+  Cell(1)->OnSelect();  // or on the cell around it
+  EXPECT_EQ(data->Data.SkinID, 0);
+  EXPECT_FALSE(Shown(Cell(1)->select));
+  Seconds(0.2f);
+  Cell(1)->OnUse();
+  EXPECT_EQ(data->Data.SkinID, 1);
+  EXPECT_TRUE(Shown(Cell(1)->select));
 }
 
 TEST_F(ShopTest, SelectingALockedSkinChangesNothing) {
