@@ -14,20 +14,36 @@
 
 namespace game {
 
+namespace {
+engine::Vec2 FrameSize() {
+  return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+}  // namespace
+
 void CameraController::OnStart() {
   if (IsDuplicate()) return;
-  FitToScreen({static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+  FitToScreen(FrameSize());
+}
+
+void CameraController::OnUpdate() {
+  // The frame changed shape (a resized window, a phone's address bar): fit again.
+  if (!fitted_) return;
+  const engine::Vec2 screen = FrameSize();
+  if (std::fabs(screen.x / screen.y - fittedRatio_) > 1e-4f) FitToScreen(screen);
 }
 
 void CameraController::FitToScreen(engine::Vec2 screen) {
   engine::Camera* game = GameCamera.Get();
   if (!game || screen.x <= 0 || screen.y <= 0) return;
+  if (!fitted_) sceneSize_ = game->orthographicSize;
+  fitted_ = true;
   const engine::Vec2 stage = GlobalController::FixedStageResolution;
   const float stageRatio = stage.x / stage.y;
   const float displayRatio = screen.x / screen.y;
   game->fieldOfView = stageRatio < displayRatio ? minPerspectiveFOV : maxPerspectiveFOV;
   const float screenRatio = screen.x / screen.y;
-  game->orthographicSize *= stageRatio / screenRatio;
+  fittedRatio_ = screenRatio;
+  game->orthographicSize = sceneSize_ * (stageRatio / screenRatio);
   if (game->orthographicSize < minOrthoSize) game->orthographicSize = minOrthoSize;
   if (UICamera) UICamera->orthographicSize = game->orthographicSize;
 }

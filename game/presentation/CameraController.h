@@ -4,7 +4,8 @@
 // portrait stage, always shows its full width (the scene's orthographic size times the stage ratio
 // over the screen ratio, never below minOrthoSize). At a level's end EndCam glides this object (the
 // camera rig) to 3 units below the goal in 0.5 s, optionally zooming to camEndSize alongside, and
-// then calls back. Fitting happens once; later changes of the screen size are not followed.
+// then calls back. When the frame later changes shape (a resized window or page) the cameras are
+// fitted again from the scene's size.
 //
 // Shake plays the state "Shake" from its start on layer 0 of the Animator on `anim` when that
 // object has one with such a state; otherwise it moves `anim` (the game camera's object by default)
@@ -35,7 +36,8 @@ class CameraController : public Singleton<CameraController>, public ICameraContr
   static constexpr float kShakeSeconds = 0.35f;  // our shake
   static constexpr float kShakeAmplitude = 0.25f;
 
-  // Screen fitting for a screen of `screen` pixels (OnStart uses the frame's size).
+  // Screen fitting for a screen of `screen` pixels (OnStart uses the frame's size), from the game
+  // camera's size as the scene set it.
   void FitToScreen(engine::Vec2 screen);
   void EndCam(Callback onComplete) override;
   void Shake();
@@ -44,10 +46,14 @@ class CameraController : public Singleton<CameraController>, public ICameraContr
   void ChangeCameraAngle(engine::Vec3 v);
 
   void OnStart() override;
+  void OnUpdate() override;
 
   static void Reflect(engine::TypeBuilder<CameraController>& t);
 
  private:
+  bool fitted_ = false;
+  float sceneSize_ = 0;    // the game camera's size before the first fit
+  float fittedRatio_ = 0;  // width / height of the screen last fitted to
   int shakeTween_ = -1;
   engine::Vec2 shakeRest_;
 };

@@ -138,6 +138,16 @@ bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>
     } else if (a == "--scene") {
       if (!needValue(i, v)) return false;
       out.firstScene = v;
+    } else if (a == "--screen") {
+      if (!needValue(i, v)) return false;
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 || h < 16 ||
+          w > 8192 || h > 8192) {
+        error = "--screen needs WIDTHxHEIGHT in pixels (16 to 8192), got '" + v + "'";
+        return false;
+      }
+      out.screen = {w, h};
     } else {
       bool known = false;
       for (auto& g : gameFlags) {
@@ -177,7 +187,9 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
          "  --screenshot-at S:PATH write the frame shown at game time S as PNG (repeatable)\n"
          "  --input FILE           replay a JSON timeline of pointer events and key presses\n"
          "  --record FILE          record this session's input in the same format\n"
-         "  --scene NAME           first scene (default Splash)\n" +
+         "  --scene NAME           first scene (default Splash)\n"
+         "  --screen WxH           headless: the screen's size in pixels (default 540x960), e.g.\n"
+         "                         1170x2532 for a tall phone\n" +
          gameFlagsHelp + "  --help                 this text\n";
 }
 
@@ -264,12 +276,15 @@ class AppRun {
     Prefs::Open(dataDir_ / "prefs.sqlite");
 
     engine_ = std::make_unique<Engine>(EngineConfig{options_.headless, options_.seed});
-    // The frame is the portrait phone screen at half the design size; the window starts at that
-    // size and letterboxes it when resized. Headless runs draw the same frame into memory.
-    Screen::SetSize(540, 960);
+    // Headless runs draw a portrait phone screen at half the design size (or --screen) into
+    // memory. A window starts at that size; its frames are drawn at its size in the screen's own
+    // pixels, in the shape FrameSizeFor picks (the whole of a tall phone, bars on a wide window).
+    Screen::SetSize(options_.screen.width, options_.screen.height);
     std::unique_ptr<IDisplay> display;
     if (!options_.headless) display = CreateSdlDisplay(DisplayOptions{});
     windowed_ = display != nullptr;
+    display_ = display.get();
+    FollowDisplay();
     AddEngineModules(*engine_, std::move(display), options_);
     AppLifecycle::ResetForTests();
     pauseListener_ = AppLifecycle::AddPauseListener([](bool paused) {
@@ -295,6 +310,7 @@ class AppRun {
     const float dt = windowed_ && !options_.fixedFrames ? static_cast<float>(interval) : 1.0f / 60.0f;
     if (!first_) stats_.AddInterval(interval, previousLoaded_);
     const Scene* scene = engine_->ActiveScene();
+    FollowDisplay();
     engine_->RunFrame(dt);
     workEnd_ = Clock::now();
     previousLoaded_ = engine_->ActiveScene() != scene;
@@ -353,8 +369,16 @@ class AppRun {
   }
 
  private:
+  // The frame follows the window's size in pixels (resizes, a page moved to another screen).
+  void FollowDisplay() {
+    if (!display_) return;
+    const PixelSize frame = FrameSizeFor(display_->DrawableSize());
+    if (frame.width > 0 && frame.height > 0) Screen::SetSize(frame.width, frame.height);
+  }
+
   AppOptions options_;
   AppHooks hooks_;
+  IDisplay* display_ = nullptr;  // owned by the render module
   const Clock::time_point startedAt_ = Clock::now();
   std::filesystem::path dataDir_;
   std::unique_ptr<DataFolderLock> lock_;

@@ -20,4 +20,22 @@ Vec2 WindowToContent(Vec2 windowPoint, PixelSize window, PixelSize content) {
   return {(windowPoint.x - box.x) * content.width / box.w, (windowPoint.y - box.y) * content.height / box.h};
 }
 
+Vec2 WindowPointToContent(Vec2 windowPoint, PixelSize window, PixelSize drawable, PixelSize content) {
+  if (window.width > 0 && window.height > 0 && drawable.width > 0 && drawable.height > 0)
+    windowPoint = {windowPoint.x * drawable.width / window.width, windowPoint.y * drawable.height / window.height};
+  else
+    drawable = window;
+  return WindowToContent(windowPoint, drawable, content);
+}
+
+PixelSize FrameSizeFor(PixelSize drawable) {
+  if (drawable.width <= 0 || drawable.height <= 0) return {};
+  constexpr int kSlack = 2;
+  const int widest = static_cast<int>(std::lround(drawable.height * kWidestAspect));
+  if (drawable.width > widest + kSlack) return {widest, drawable.height};
+  const int tallest = static_cast<int>(std::lround(drawable.width / kTallestAspect));
+  if (drawable.height > tallest + kSlack) return {drawable.width, tallest};
+  return drawable;
+}
+
 }  // namespace engine

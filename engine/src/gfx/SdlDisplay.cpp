@@ -1,15 +1,27 @@
 // The SDL window: presents a software-drawn frame by copying it into the window's own surface (no
 // GPU renderer: the frame is drawn in software anyway, and a GL context would cost tens of MB and a
 // slow start on machines without a GPU driver) and turns SDL events into InputEvents in framebuffer
-// coordinates.
+// coordinates. Frames are drawn at the window's size in the screen's pixels (DrawableSize), so a
+// high-density screen gets every one of its pixels; pointer positions, which SDL reports in window
+// units, are scaled to those pixels before they go through the letterbox.
+//
+// In the browser the window is the page's canvas. The page lays the canvas out (CSS pixels); its
+// backing store is set here to that size times devicePixelRatio, and each frame is put into it
+// from the game's own pixels. SDL's window surface would be the canvas's CSS size, drawn into the
+// top-left corner of a larger backing store.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/gfx/Display.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -62,6 +74,34 @@ class SdlDisplay final : public IDisplay {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+#ifdef __EMSCRIPTEN__
+  void Present(const Image& frame) override {
+    const PixelSize canvas = DrawableSize();
+    if (!frame.Empty()) framebuffer_ = {frame.Width(), frame.Height()};
+    const Rect box = LetterboxRect(canvas, framebuffer_);
+    const bool bars = frame.Empty() || box.w != canvas.width || box.h != canvas.height;
+    // The frame is shown unscaled at its letterbox place: the game draws it at the canvas's size
+    // (FrameSizeFor), so a mismatch lasts only the one frame after a resize.
+    const int x = static_cast<int>((canvas.width - framebuffer_.width) / 2);
+    const int y = static_cast<int>((canvas.height - framebuffer_.height) / 2);
+    // clang-format off
+    EM_ASM({
+      var c = Module['canvas'];
+      if (!c) return;
+      if (c.width !== $0) c.width = $0;
+      if (c.height !== $1) c.height = $1;
+      var s = Module['skyhookPresent'] || (Module['skyhookPresent'] = {});
+      if (s.canvas !== c) { s.canvas = c; s.ctx = c.getContext('2d', { alpha: false }); }
+      var ctx = s.ctx;
+      if (!ctx) return;
+      if ($2) { ctx.fillStyle = '#000'; ctx.fillRect(0, 0, $0, $1); }
+      if ($3 > 0 && $4 > 0)
+        ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $5, $3 * $4 * 4), $3, $4), $6, $7);
+    }, canvas.width, canvas.height, bars ? 1 : 0, frame.Empty() ? 0 : frame.Width(), frame.Empty() ? 0 : frame.Height(),
+       frame.Empty() ? nullptr : frame.Pixels(), x, y);
+    // clang-format on
+  }
+#else
   void Present(const Image& frame) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // SDL remakes it after a resize
     if (!target) {
@@ -98,6 +138,7 @@ class SdlDisplay final : public IDisplay {
     }
     SDL_UpdateWindowSurface(window_);
   }
+#endif
 
   void PollEvents(std::vector<InputEvent>& out) override {
     SDL_Event e;
@@ -110,8 +151,36 @@ class SdlDisplay final : public IDisplay {
     return {w, h};
   }
 
+  PixelSize DrawableSize() const override {
+#ifdef __EMSCRIPTEN__
+    // The canvas as the page lays it out, in device pixels (0 while it is not laid out). No commas
+    // outside brackets in these scripts: the preprocessor would split them.
+    // clang-format off
+    const int packed = EM_ASM_INT({
+      var c = Module['canvas'];
+      if (!c) return 0;
+      var r = c.getBoundingClientRect();
+      var d = window.devicePixelRatio || 1;
+      var w = Math.round(r.width * d);
+      var h = Math.round(r.height * d);
+      return w > 0 && h > 0 && w < 32768 && h < 32768 ? w * 32768 + h : 0;
+    });
+    // clang-format on
+    if (packed > 0) return {packed / 32768, packed % 32768};
+    return WindowSize();
+#elif SDL_VERSION_ATLEAST(2, 26, 0)
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return {w, h};
+#else
+    return WindowSize();
+#endif
+  }
+
  private:
-  Vec2 FromWindow(float x, float y) const { return WindowToContent({x, y}, WindowSize(), framebuffer_); }
+  Vec2 FromWindow(float x, float y) const {
+    return WindowPointToContent({x, y}, WindowSize(), DrawableSize(), framebuffer_);
+  }
 
   int TouchId(SDL_FingerID finger, bool create) {
     auto it = fingers_.find(finger);
@@ -205,7 +274,7 @@ class SdlDisplay final : public IDisplay {
   SDL_Window* window_;
   SDL_Surface* source_ = nullptr;
   PixelSize framebuffer_;
-  bool failed_ = false;
+  [[maybe_unused]] bool failed_ = false;
   bool mouseDown_ = false;
   bool minimised_ = false;
   std::map<SDL_FingerID, int> fingers_;
@@ -228,8 +297,14 @@ std::unique_ptr<IDisplay> CreateSdlDisplay(const DisplayOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas and the display its backing store: SDL is kept from doing either
+  // (with these flags it would shrink the backing store to whole CSS pixels on each resize).
+  Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+#else
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+#endif
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(1, options.windowSize.width), std::max(1, options.windowSize.height), flags);
@@ -238,6 +313,9 @@ std::unique_ptr<IDisplay> CreateSdlDisplay(const DisplayOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  const std::string how = "canvas";
+#else
   // The window's own framebuffer (shared memory on X11). Drivers without one get SDL's texture
   // framebuffer, unless the user chose otherwise through SDL_FRAMEBUFFER_ACCELERATION.
   const bool userChoice = SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION") != nullptr;
@@ -253,6 +331,7 @@ std::unique_ptr<IDisplay> CreateSdlDisplay(const DisplayOptions& options) {
       return nullptr;
     }
   }
+#endif
   LogInfo("window " + std::to_string(options.windowSize.width) + "x" +
           std::to_string(options.windowSize.height) + " (SDL video '" + name + "', " + how + ")");
   return std::make_unique<SdlDisplay>(window, options.framebufferSize);

@@ -278,7 +278,7 @@ void InputModule::Apply(const InputEvent& e, bool fromDisplay) {
 
 void InputModule::OnFrameBegin(float) {
   if (display_) {
-    const PixelSize window = display_->WindowSize();
+    const PixelSize window = display_->DrawableSize();
     Screen::SetWindowSize(window.width, window.height);
     polled_.clear();
     display_->PollEvents(polled_);

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "../../support/ChildProcess.h"
 #include "engine/base/Log.h"
@@ -31,6 +33,55 @@ TEST(Display, LetterboxKeepsTheAspectAndMapsPointsBack) {
   EXPECT_EQ(WindowToContent({500, 480}, {1000, 960}, {540, 960}), Vec2(270, 480));
   EXPECT_EQ(WindowToContent({0, 600}, {540, 1200}, {1080, 1920}), Vec2(0, 960));
   EXPECT_LT(WindowToContent({100, 480}, {1000, 960}, {540, 960}).x, 0);
+}
+
+// A window of `points` (what SDL reports pointer positions in) on a screen with `scale` pixels per
+// point: the frame is drawn at the drawable's pixels in the shape FrameSizeFor picks, letterboxed
+// only where the shape asks for it, and a pointer at the window point where a frame pixel is shown
+// maps back to that pixel.
+TEST(Display, FramesFillTheDrawableAndPointersLandOnWhatIsDrawnAtEveryScale) {
+  struct Case {
+    const char* name;
+    PixelSize points;
+    PixelSize frame1, frame15, frame2, frame3;  // the frame at scales 1, 1.5, 2 and 3
+  };
+  const Case cases[] = {
+      {"9:16 window", {540, 960}, {540, 960}, {810, 1440}, {1080, 1920}, {1620, 2880}},
+      {"tall phone 390x844", {390, 844}, {390, 844}, {585, 1266}, {780, 1688}, {1170, 2532}},
+      {"wide window: 9:16 of its height", {1000, 960}, {540, 960}, {810, 1440}, {1080, 1920}, {1620, 2880}},
+      {"taller than 9:21: 9:21 of its width", {300, 800}, {300, 700}, {450, 1050}, {600, 1400}, {900, 2100}},
+  };
+  const float scales[] = {1.0f, 1.5f, 2.0f, 3.0f};
+  for (const Case& c : cases) {
+    const PixelSize expected[] = {c.frame1, c.frame15, c.frame2, c.frame3};
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scales[i]));
+      const PixelSize drawable{static_cast<int>(std::lround(c.points.width * scales[i])),
+                               static_cast<int>(std::lround(c.points.height * scales[i]))};
+      const PixelSize frame = FrameSizeFor(drawable);
+      EXPECT_EQ(frame, expected[i]);
+      // The frame is shown 1:1, centred: bars exactly where the drawable is larger.
+      const Rect box = LetterboxRect(drawable, frame);
+      EXPECT_EQ(box.w, frame.width);
+      EXPECT_EQ(box.h, frame.height);
+      EXPECT_EQ(box.x, (drawable.width - frame.width) / 2);
+      EXPECT_EQ(box.y, (drawable.height - frame.height) / 2);
+      const Vec2 pixels[] = {{0, 0}, {frame.width * 0.5f, frame.height * 0.5f}, {frame.width - 1.0f, 17.0f}};
+      for (Vec2 p : pixels) {
+        const Vec2 point{(box.x + p.x) * c.points.width / drawable.width,
+                         (box.y + p.y) * c.points.height / drawable.height};
+        const Vec2 back = WindowPointToContent(point, c.points, drawable, frame);
+        EXPECT_NEAR(back.x, p.x, 0.01f);
+        EXPECT_NEAR(back.y, p.y, 0.01f);
+      }
+    }
+  }
+  // A page's size rounded to device pixels may come out a pixel off the shape: no hairline bar.
+  EXPECT_EQ(FrameSizeFor({1217, 2160}), (PixelSize{1217, 2160}));
+  EXPECT_EQ(FrameSizeFor({1300, 2160}), (PixelSize{1215, 2160}));
+  EXPECT_EQ(FrameSizeFor({0, 960}), PixelSize{});
+  // A frame drawn before a resize still maps through the letterbox of the new drawable.
+  EXPECT_EQ(WindowPointToContent({270, 480}, {540, 960}, {1080, 1920}, {540, 960}), Vec2(270, 480));
 }
 
 TEST(Display, NullDisplayQueuesEventsAndCountsFrames) {

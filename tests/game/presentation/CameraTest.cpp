@@ -69,6 +69,25 @@ TEST_F(CameraTest, FitsOnceAtStartFromTheFrameSize) {
   EXPECT_NEAR(c->GameCamera->orthographicSize, 11.7f, 1e-3);
 }
 
+// A page's canvas changes shape (a phone's address bar slides away, the window is resized): the
+// cameras are fitted again from the scene's size, not from the last fit.
+TEST_F(CameraTest, RefitsFromTheSceneSizeWhenTheFrameChangesShape) {
+  engine::Screen::SetSize(540, 960);
+  CameraController* c = Rig(9.6f);
+  Frames(1);
+  EXPECT_NEAR(c->GameCamera->orthographicSize, 9.6f, 1e-3);
+  engine::Screen::SetSize(540, 1170);
+  Frames(1);
+  EXPECT_NEAR(c->GameCamera->orthographicSize, 11.7f, 1e-3);
+  EXPECT_FLOAT_EQ(c->UICamera->orthographicSize, c->GameCamera->orthographicSize);
+  engine::Screen::SetSize(1170, 2535);  // the same shape at three times the pixels: no change
+  Frames(1);
+  EXPECT_NEAR(c->GameCamera->orthographicSize, 11.7f, 1e-3);
+  engine::Screen::SetSize(540, 960);
+  Frames(1);
+  EXPECT_NEAR(c->GameCamera->orthographicSize, 9.6f, 1e-3);
+}
+
 class EndCamTest : public CameraTest {
  protected:
   void SetUp() override {

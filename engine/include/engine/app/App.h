@@ -31,6 +31,9 @@ struct AppOptions {
   std::filesystem::path inputScript;  // replayed pointer/key timeline
   std::filesystem::path recordFile;   // records the session's input
   std::string firstScene = "Splash";
+  struct {
+    int width = 540, height = 960;
+  } screen;  // headless frame size in pixels
   bool help = false;
   // Flags the engine does not know, in order, for the game to read ("--level 5").
   std::vector<std::string> extra;

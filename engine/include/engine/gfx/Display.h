@@ -28,8 +28,11 @@ class IDisplay {
   virtual void Present(const Image& frame) = 0;
   // Appends events since the last call (never blocks).
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
-  // Current client size of the window in window pixels.
+  // Current client size of the window in window pixels: the units pointer events arrive in.
   virtual PixelSize WindowSize() const = 0;
+  // The same area in the screen's own pixels (larger than WindowSize on a high-density screen):
+  // the size a frame is drawn at to be shown pixel for pixel.
+  virtual PixelSize DrawableSize() const { return WindowSize(); }
 };
 
 struct DisplayOptions {
@@ -46,6 +49,19 @@ struct DisplayOptions {
 Rect LetterboxRect(PixelSize window, PixelSize content);
 // Window pixels -> content pixels through that letterbox (may fall outside the content).
 Vec2 WindowToContent(Vec2 windowPoint, PixelSize window, PixelSize content);
+// A pointer position in window units (`window`, what events report) -> content pixels, where the
+// content is letterboxed into the window's `drawable` pixels (a high-density screen has more
+// pixels than window units).
+Vec2 WindowPointToContent(Vec2 windowPoint, PixelSize window, PixelSize drawable, PixelSize content);
+
+// The shapes of screen the game fills: from the design's 9:16 to phones as tall as 9:21. The frame
+// for a screen of `drawable` pixels is the whole screen within those shapes; a wider screen gets a
+// 9:16 frame of its full height (bars left and right), a taller one a 9:21 frame of its full width
+// (bars above and below). Sizes within two pixels of a shape count as that shape, so rounding a
+// page's size to device pixels leaves no hairline bar.
+constexpr float kWidestAspect = 9.0f / 16.0f;
+constexpr float kTallestAspect = 9.0f / 21.0f;
+PixelSize FrameSizeFor(PixelSize drawable);
 
 // A window through SDL, or null (with one info line) when no video device can be opened; the game
 // then runs headless.
