@@ -771,7 +771,7 @@ def level_27():
                    rock_wall("Cliff", cliff), rock_wall("Roof", roof)],
           hazards=[place("Axe", "Axe", px, 6.0, rotation=rot,
                          overrides={"": comp("RotatePingpong", corner=cor, rotationSpeed=spd)}),
-                   place("Umbrella", "Umbrella", gx, 2.2),
+                   umbrella(gx, 2.2, pole=0.1),
                    spikes("CliffSpikes", 0.2, -2.8, 4.6, rotation=90), spikes("RoofSpikes", -2.5, 6.0, 6.2, rotation=180),
                    saw("Saw", -1.4, -1.6, 1.3, 300)],
           decor=dress(ground, [-4.9, -2.4, -0.4], 50) + dress(plateau, [1.4, 5.0], 51))

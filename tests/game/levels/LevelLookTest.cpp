@@ -15,6 +15,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/gfx/Display.h"
+#include "engine/gfx/InputEvent.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
@@ -30,6 +32,7 @@
 #include "game/gameplay/SpeechBubble.h"
 #include "game/hazards/CannonManager.h"
 #include "game/hazards/CannonSight.h"
+#include "game/hazards/ZorbikTrap.h"
 #include "sdk/Services.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -298,5 +301,108 @@ INSTANTIATE_TEST_SUITE_P(Levels, CannonTelegraph, ::testing::Values(19, 24, 30, 
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });
+
+// ---- props near the goal ----
+
+class PropsClearOfTheGoal : public LevelLook, public ::testing::WithParamInterface<int> {};
+
+// No umbrella pole or handle and no mace post is drawn across the goal's head.
+TEST_P(PropsClearOfTheGoal, NoPoleOrPostAcrossTheGoalsHead) {
+  Boot(GetParam(), {540, 960});
+  const Vec2 head = game::Finish::instance->transform().Position() + Vec2{0, 2.1f};
+  const Rect face{head.x - 0.4f, head.y - 0.4f, 0.8f, 0.8f};
+  int props = 0;
+  for (auto* r : engine::FindObjectsOfType<engine::Renderer>()) {
+    Object* o = r->GetObject();
+    const std::string& name = o->name;
+    if ((name != "Shaft" && name != "Handle" && name != "Post") || !o->ActiveInHierarchy()) continue;
+    ++props;
+    EXPECT_FALSE(Overlap(Bounds(*o), face)) << o->Path();
+  }
+  EXPECT_GT(props, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PropsClearOfTheGoal, ::testing::Values(16, 24, 27, 30, 34, 35),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level_" + std::to_string(i.param);
+                         });
+
+// ---- creatures that kill ----
+
+class KillingCreature : public LevelLook, public ::testing::WithParamInterface<int> {};
+
+// Where the toilet creature's bite kills (the lose trigger on its "Jaws"), the frame shows the
+// creature itself through its idle loop, in its warning colours (red skin, yellow eyes, a dark
+// mouth), not porcelain, sky or a calm green.
+TEST_P(KillingCreature, ItsDeadlyAreaShowsTheCreatureInWarningColours) {
+  Boot(GetParam(), {540, 960});
+  auto creatures = engine::FindObjectsOfType<game::ZorbikTrap>();
+  ASSERT_FALSE(creatures.empty());
+  Object* jaws = creatures.front()->GetObject()->Find("Jaws");
+  ASSERT_TRUE(jaws);
+  auto* bite = jaws->GetComponent<engine::CircleCollider2D>();
+  ASSERT_TRUE(bite);
+  int samples = 0, warning = 0;
+  for (int moment = 0; moment < 4; ++moment) {
+    const Vec2 centre = jaws->transform.TransformPoint(bite->offset);
+    for (Vec2 d : {Vec2{0, 0}, Vec2{-0.3f, 0}, Vec2{0.3f, 0}, Vec2{0, 0.3f}, Vec2{0, -0.25f}}) {
+      if (auto c = PixelAt(centre + d)) {
+        ++samples;
+        const bool warm = c->r > c->b + 0.25f && c->r > c->g;
+        const bool dark = std::max({c->r, c->g, c->b}) < 0.3f;
+        warning += warm || dark;
+      }
+    }
+    Frames(24);  // a quarter of the 1.6 s idle loop
+  }
+  ASSERT_GE(samples, 8);
+  EXPECT_GE(warning, samples * 7 / 10) << warning << " of " << samples << " samples in warning colours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KillingCreature, ::testing::Values(23, 28, 35),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level_" + std::to_string(i.param);
+                         });
+
+// ---- the hat while the anchor carries the character ----
+
+// With a hat chosen, once the first press has made the character a ragdoll hanging from the
+// anchor, the frame shows the hat's own colours where its shapes are (the anchor's looks sit on the
+// head there and used to cover it).
+TEST_F(LevelLook, ChosenHatShowsOverTheAnchorThatCarriesTheCharacter) {
+  engine::Prefs::ResetForTests();
+  ASSERT_TRUE(engine::Prefs::Open(data.path / "prefs.sqlite"));
+  engine::Prefs::SetInt("OnUseHelmet", 3);
+  engine::Prefs::Save();
+  engine::Prefs::Close();
+  Boot(4, {540, 960});
+  auto* gp = game::GamePlayController::instance.Get();
+  engine::Camera* cam = engine::Camera::main();
+  const Vec2 press = cam->WorldToScreenPoint(gp->StartPoint() + Vec2{0.6f, 0.6f});
+  engine::InputEvent e;
+  e.type = engine::InputEventType::PointerDown;
+  e.position = press;
+  engine::Input::Feed(e);
+  Frames(3);
+  Object* hat = nullptr;
+  for (const auto& h : game::PlayerController::instance->lsHats)
+    if (h && h->ActiveInHierarchy()) hat = h.Get();
+  ASSERT_TRUE(hat) << "no hat shown on the ragdoll";
+  int shapes = 0, seen = 0;
+  for (auto* s : hat->GetComponentsInChildren<engine::ShapeRenderer>()) {
+    const std::vector<Vec2> outline = s->Outline();
+    if (outline.size() < 3 || s->fillColor.a < 0.9f) continue;
+    Vec2 c{0, 0};
+    for (Vec2 p : outline) c = c + p;
+    c = s->LocalToWorld().Apply(c * (1.0f / outline.size()));
+    const auto px = PixelAt(c);
+    if (!px) continue;
+    ++shapes;
+    const Color want = s->fillColor;
+    seen += std::abs(px->r - want.r) + std::abs(px->g - want.g) + std::abs(px->b - want.b) < 0.15f;
+  }
+  ASSERT_GE(shapes, 2);
+  EXPECT_GE(seen, shapes * 2 / 3) << "the hat is hidden under the anchor";
+}
 
 }  // namespace
