@@ -55,6 +55,8 @@ class IGamePlay {
   virtual ~IGamePlay() = default;
   // Shows (true) or hides the level's hint picture.
   virtual void Hint(bool show) = 0;
+  // The attempt ended as a loss because the character got stuck (no trigger ended it).
+  virtual bool EndedStuck() const { return false; }
 };
 
 // The ad mediation controller.

@@ -107,6 +107,7 @@ void GamePlayController::SetMove() {
 
 void GamePlayController::ResetAnchor() {
   pathEnded_ = false;
+  endedStuck_ = false;
   MoveOnLine* a = Anchor();
   if (a) a->isMoving = false;
   if (PlayerController* p = Player()) {
@@ -166,8 +167,9 @@ void GamePlayController::Fail() {
 
 void GamePlayController::PathEnded() {
   pathEnded_ = true;
+  endedStuck_ = false;
   sincePathEnd_ = 0;
-  atRestFor_ = 0;
+  trailCount_ = 0;
 }
 
 void GamePlayController::OnFixedUpdate() {
@@ -186,6 +188,24 @@ void GamePlayController::OnFixedUpdate() {
   Fail();
 }
 
+bool GamePlayController::CoreStuck(PlayerController& p) {
+  std::array<Vec2, 2> now{};
+  for (size_t i = 0; i < 2; ++i)
+    if (i < p.rigidbody2Ds.size() && p.rigidbody2Ds[i]) now[i] = p.rigidbody2Ds[i]->Position();
+  coreTrail_[trailCount_ % kStuckSamples] = now;
+  ++trailCount_;
+  // The window's first sample, kStuckSeconds of physics steps ago.
+  const int span = static_cast<int>(std::lround(kStuckSeconds / engine::Time::fixedDeltaTime()));
+  if (span >= kStuckSamples || trailCount_ <= span) return false;
+  const std::array<Vec2, 2>& from = coreTrail_[(trailCount_ - 1 - span) % kStuckSamples];
+  for (int k = 0; k < span; ++k) {
+    const std::array<Vec2, 2>& at = coreTrail_[(trailCount_ - 1 - k) % kStuckSamples];
+    for (size_t i = 0; i < 2; ++i)
+      if (Vec2::Distance(at[i], from[i]) >= kStuckDistance) return false;
+  }
+  return true;
+}
+
 bool GamePlayController::AttemptStranded(const char*& reason) {
   const float dt = engine::Time::fixedDeltaTime();
   sincePathEnd_ += dt;
@@ -196,7 +216,6 @@ bool GamePlayController::AttemptStranded(const char*& reason) {
   PlayerController* p = Player();
   if (!p) return false;
   // The core: the first two bodies of the ragdoll.
-  float fastest = 0;
   bool anyCore = false, outside = false;
   engine::Camera* cam = engine::Camera::main();
   const game::Finish* goal = Goal();
@@ -205,7 +224,6 @@ bool GamePlayController::AttemptStranded(const char*& reason) {
     engine::Rigidbody2D* b = p->rigidbody2Ds[i].Get();
     if (!b) continue;
     anyCore = true;
-    fastest = std::max(fastest, b->Velocity().Length());
     if (cam) {
       // The level's area: the view the level is played in and the one the camera glides to at
       // the end (centred below the goal), each grown by the margin.
@@ -225,9 +243,9 @@ bool GamePlayController::AttemptStranded(const char*& reason) {
     reason = "the character left the level's area";
     return true;
   }
-  atRestFor_ = fastest < kRestSpeed ? atRestFor_ + dt : 0;
-  if (atRestFor_ >= kRestSeconds) {
-    reason = "the character came to rest short of the goal";
+  if (CoreStuck(*p)) {
+    reason = "the character got stuck short of the goal";
+    endedStuck_ = true;
     return true;
   }
   return false;

@@ -11,11 +11,15 @@
 // missing and are skipped. Routine waits are game seconds.
 //
 // Every attempt ends. Once the anchor's path has ended (PathEnded), an attempt that no trigger ends
-// is ended as a loss through Fail when the character's core has been at rest (under kRestSpeed)
-// for kRestSeconds, has left the level's area (more than kOutsideMargin outside both the camera's
-// view while playing and its end view below the goal), or is still running kMaxSecondsAfterPath after the
-// path ended. A return to the start (ResetAnchor, the drawer's isBirdBack) disarms the check until the next
-// path ends. Checked in the physics step, so it is as deterministic as the physics.
+// is ended as a loss through Fail when the character's core is stuck (each of its two bodies has
+// stayed within kStuckDistance of where it was kStuckSeconds ago all that time: lying still,
+// wedged, or jittering in place; EndedStuck() then says so, for the fail panel), has left the
+// level's area (more than kOutsideMargin outside both the camera's view while playing and its end
+// view below the goal), or is still running kMaxSecondsAfterPath after the path ended. A return to
+// the start (ResetAnchor, the drawer's isBirdBack) disarms the check until the next path ends.
+// Checked in the physics step, so it is as deterministic as the physics.
+#include <array>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -53,8 +57,8 @@ class GamePlayController : public engine::Component, public IGamePlay {
   bool isSetPosUnlockItemProgress = false;
 
   static constexpr float kStartAbovePlayer = 2.5f;  // world units
-  static constexpr float kRestSpeed = 0.05f;        // world units per second
-  static constexpr float kRestSeconds = 2.0f;
+  static constexpr float kStuckDistance = 0.3f;     // world units
+  static constexpr float kStuckSeconds = 3.0f;
   static constexpr float kOutsideMargin = 2.0f;  // world units around the camera's end view
   static constexpr float kMaxSecondsAfterPath = 15.0f;
 
@@ -67,6 +71,8 @@ class GamePlayController : public engine::Component, public IGamePlay {
   void Fail();
   // The anchor reached the end of its path and let go: arms the end-of-attempt check.
   void PathEnded();
+  // The attempt was ended because the character got stuck after its path.
+  bool EndedStuck() const override { return endedStuck_; }
 
   engine::Routine PlaySecondClip();
   engine::Routine PlayWinClip();
@@ -91,9 +97,15 @@ class GamePlayController : public engine::Component, public IGamePlay {
   void PlayClip(const engine::AudioClipPtr& clip);
   // True (with a reason for the log) when the armed attempt has to end as a loss now.
   bool AttemptStranded(const char*& reason);
+  // True when the core has stayed within kStuckDistance of where it was kStuckSeconds ago.
+  bool CoreStuck(PlayerController& p);
   bool pathEnded_ = false;
+  bool endedStuck_ = false;
   float sincePathEnd_ = 0;  // game seconds
-  float atRestFor_ = 0;     // game seconds
+  // Where the two core bodies were in each physics step of the last kStuckSeconds (a ring).
+  static constexpr int kStuckSamples = 160;  // at least kStuckSeconds of physics steps, and one more
+  std::array<std::array<engine::Vec2, 2>, kStuckSamples> coreTrail_{};
+  int trailCount_ = 0;  // samples since the path ended
 };
 
 }  // namespace game

@@ -237,6 +237,12 @@ void GameUIController::ShowGameEnd(bool win) {
   engine::CanvasGroup* other = win ? resultFail.Get() : resultWin.Get();
   if (shown) shown->Fade(1, 0.2f);
   if (other) SetAcceptsInput(*other, false);
+  // A loss that no hazard caused says what happened.
+  if (engine::Object* sub = !win && resultFail ? resultFail->GetObject()->Find("Sub") : nullptr)
+    if (auto* line = sub->GetComponent<engine::UIText>()) {
+      const IGamePlay* play = Find<IGamePlay>();
+      line->text = play && play->EndedStuck() ? kFailStuckText : kFailText;
+    }
   if (win) ShowUnlockProgress(skinUnlockProgress);
   if (btnNext) btnNext->SetActive(win);
   if (btnReplay) btnReplay->SetActive(!win);

@@ -114,6 +114,10 @@ class GameUIController : public engine::Component, public IGameUI {
 
   static constexpr int kFlyingCoins = 6;
   static constexpr float kCoinFlightSeconds = 0.45f;
+  // The fail panel's line under its title: the usual one, and the one for a character stuck after
+  // its path (IGamePlay::EndedStuck).
+  static constexpr const char* kFailText = "The ragdoll didn't make it.";
+  static constexpr const char* kFailStuckText = "The ragdoll got stuck.";
 
   // ---- settings ----
   void ShowSetting();

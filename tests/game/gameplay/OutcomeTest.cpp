@@ -160,22 +160,25 @@ TEST_F(GameplayTest, EmotionsPickTheFaceByName) {
   EXPECT_EQ(player->face->sprite, "Pictures/Faces/Dead.png");
 }
 
-// An attempt that no trigger ends still ends: after the path, a character at rest, out of the
-// level's area or still going after 15 s loses through the fail path, and the goal then changes
-// nothing. A return to the start keeps the attempt alive.
+// An attempt that no trigger ends still ends: after the path, a character stuck in place (lying
+// still or jittering on the spot), out of the level's area or still going after 15 s loses through
+// the fail path, and the goal then changes nothing. A return to the start keeps the attempt alive.
 TEST_F(GameplayTest, AStrandedAttemptEndsAsALoss) {
+  enum class Motion { None, Jitter, Slide };
   struct Case {
     const char* name;
     bool ground;         // a floor under the character
-    bool keepMoving;     // the core is kept sliding slowly (never at rest, never far)
+    Motion motion;       // the core kept jittering on the spot, or sliding slowly (never far)
     bool returnToStart;  // ResetAnchor right after the path ended
-    bool lose;
-    float minSeconds, maxSeconds;  // when the loss comes, counted from the path's end
+    bool lose, stuck;
+    float minSeconds, maxSeconds;  // when the loss comes, counted from the path's end (the fall
+                                   // to the ground and the toppling over take a second or two)
   } cases[] = {
-      {"rests on the ground", true, false, false, true, 2.0f, 6.0f},
-      {"falls out of the level", false, false, false, true, 0.1f, 3.0f},
-      {"never settles", true, true, false, true, 14.9f, 15.2f},
-      {"returns to the start", true, false, true, false, 0, 0},
+      {"rests on the ground", true, Motion::None, false, true, true, 3.0f, 4.5f},
+      {"jitters on the spot", true, Motion::Jitter, false, true, true, 3.0f, 6.0f},
+      {"falls out of the level", false, Motion::None, false, true, false, 0.1f, 3.0f},
+      {"keeps sliding", true, Motion::Slide, false, true, false, 14.9f, 15.2f},
+      {"returns to the start", true, Motion::None, true, false, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,13 +198,16 @@ TEST_F(GameplayTest, AStrandedAttemptEndsAsALoss) {
     ASSERT_FALSE(anchor->isMoving);
     if (c.returnToStart) gp->ResetAnchor();
     float seconds = 0;
-    for (; seconds < 20 && !drawer->isEnded; seconds += 1.0f / 60) {
-      if (c.keepMoving)
-        for (int b = 0; b < 2; ++b) player->rigidbody2Ds[b]->SetVelocity({0.06f, 0});
+    for (int frame = 0; seconds < 20 && !drawer->isEnded; seconds += 1.0f / 60, ++frame) {
+      // Jitter: 1 unit per second, turning every 0.1 s (never more than 0.1 from where it began).
+      const float vx = c.motion == Motion::Slide ? 0.4f : (frame / 6) % 2 ? -1.0f : 1.0f;
+      if (c.motion != Motion::None)
+        for (int b = 0; b < 2; ++b) player->rigidbody2Ds[b]->SetVelocity({vx, 0});
       Frames(1);
     }
     EXPECT_EQ(gp->isLose, c.lose);
     EXPECT_EQ(drawer->isEnded, c.lose);
+    EXPECT_EQ(gp->EndedStuck(), c.stuck);
     if (!c.lose) continue;
     EXPECT_GE(seconds, c.minSeconds);
     EXPECT_LE(seconds, c.maxSeconds);
@@ -211,6 +217,42 @@ TEST_F(GameplayTest, AStrandedAttemptEndsAsALoss) {
     EXPECT_EQ(sounds->fireworks, 0);
     EXPECT_TRUE(gp->isLose);
   }
+}
+
+// A heavy lid hinged on the rim of a pit falls shut on the character just dropped into it. The lid
+// comes to lie on the character instead of passing through its core, and the wedged character ends
+// the attempt as a loss, said to be stuck, within 4 s of the path's end.
+TEST_F(GameplayTest, ALidClosingOnTheCharacterEndsTheAttemptSoon) {
+  Json level;
+  ASSERT_TRUE(engine::Assets::ReadJsonFile(SKYHOOK_TEST_DATA "/gameplay/LidOverPit.json", level));
+  Build({0, 0}, {6, 6}, level["children"]);
+  engine::Transform& lid = root->Find("Lid")->transform;
+  drawer->IsActive = true;
+  Down(Start());
+  MoveTo(Start() + Vec2{0, -0.5f});
+  Up();
+  for (int i = 0; i < 120 && anchor->isMoving; ++i) Frames(1);
+  ASSERT_FALSE(anchor->isMoving);
+  float seconds = 0;
+  int deepFrames = 0, longestDeep = 0;
+  float mostClosed = -90;
+  for (; seconds < 20 && !drawer->isEnded; seconds += 1.0f / 60) {
+    Frames(1);
+    mostClosed = std::max(mostClosed, lid.Rotation() > 180 ? lid.Rotation() - 360 : lid.Rotation());
+    bool deep = false;
+    for (int i = 0; i < 2; ++i)
+      for (const auto& o : engine::Physics2D::OverlapColliderAll(*player->colliders[i]))
+        deep = deep || (o.depth > 0.05f && o.collider->GetObject()->name == "Lid");
+    deepFrames = deep ? deepFrames + 1 : 0;
+    longestDeep = std::max(longestDeep, deepFrames);
+  }
+  EXPECT_TRUE(gp->isLose);
+  EXPECT_LE(seconds, 4.0f);
+  EXPECT_TRUE(gp->EndedStuck());
+  // The lid came down onto the character and was held up by it.
+  EXPECT_GT(mostClosed, -60.0f);
+  EXPECT_LT(mostClosed, -5.0f);
+  EXPECT_LE(longestDeep, 3) << "the lid sat in the character's core";
 }
 
 }  // namespace

@@ -500,7 +500,9 @@ namespace {
 
 struct StandInGamePlay : engine::Component, game::IGamePlay {
   std::vector<bool> hints;
+  bool stuck = false;
   void Hint(bool show) override { hints.push_back(show); }
+  bool EndedStuck() const override { return stuck; }
 };
 
 // The hint button reaches whatever implements the gameplay interface, not a concrete controller.
@@ -508,6 +510,19 @@ TEST_F(GameUITest, ShowHintAsksTheGamePlayThroughItsInterface) {
   auto* gamePlay = Object::Create("GamePlay")->AddComponent<StandInGamePlay>();
   ui->ShowHint();
   EXPECT_EQ(gamePlay->hints, std::vector<bool>{true});
+}
+
+// A loss that came from the character getting stuck says so on the fail panel; the next loss,
+// by a hazard, says the usual line again.
+TEST_F(GameUITest, FailPanelSaysWhenTheCharacterGotStuck) {
+  auto* gamePlay = Object::Create("GamePlay")->AddComponent<StandInGamePlay>();
+  auto* line = ui->resultFail->GetObject()->Find("Sub")->GetComponent<engine::UIText>();
+  gamePlay->stuck = true;
+  ui->ShowGameEnd(false);
+  EXPECT_EQ(line->text, "The ragdoll got stuck.");
+  gamePlay->stuck = false;
+  ui->ShowGameEnd(false);
+  EXPECT_EQ(line->text, "The ragdoll didn't make it.");
 }
 
 struct ReadyAds : engine::Component, game::IAdMediation {
