@@ -11,7 +11,9 @@ function(skyhook_include_case name consumer header expect)
   add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${probe})
   set_tests_properties(${test} PROPERTIES RESOURCE_LOCK build_tree TIMEOUT 120)
   if(expect STREQUAL "refused")
-    set_tests_properties(${test} PROPERTIES PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+    # GCC's wording, then clang's.
+    set_tests_properties(${test} PROPERTIES PASS_REGULAR_EXPRESSION
+                         "${header}: No such file or directory|'${header}' file not found")
   endif()
 endfunction()
 
@@ -26,6 +28,10 @@ skyhook_include_case(gfx_physics engine_gfx "engine/physics/Physics2D.h" refused
 skyhook_include_case(ui_uses_render engine_ui "engine/render/Renderer.h" allowed)
 skyhook_include_case(core_render engine_core "engine/render/Renderer.h" refused)
 skyhook_include_case(prefs_core engine_prefs "engine/core/Engine.h" refused)
+# Box2D and the trigonometry it shares with the engine know nothing of the engine.
+skyhook_include_case(box2d_uses_trig box2d "trig/trig.h" allowed)
+skyhook_include_case(box2d_engine box2d "engine/base/Log.h" refused)
+skyhook_include_case(trig_engine trig "engine/base/Log.h" refused)
 # Nothing below the game knows it.
 skyhook_include_case(app_game engine_app "game/GameMain.h" refused)
 skyhook_include_case(sdk_game skyhook_sdk "game/GameMain.h" refused)

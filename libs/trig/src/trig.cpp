@@ -1,13 +1,12 @@
-#include "engine/base/Trig.h"
+#include "trig/trig.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-// Built with -ffp-contract=off (engine/CMakeLists.txt): a fused multiply-add on one platform and
+// Built with -ffp-contract=off (libs/trig/CMakeLists.txt): a fused multiply-add on one platform and
 // not on another would change the bits.
 
-namespace engine {
 namespace {
 
 constexpr double kPi = 3.141592653589793116;
@@ -59,8 +58,6 @@ double AtanUnit(double t) {
 double AtanPositive(double t) {
   return t > 1 ? kPio2 - AtanUnit(1 / t) : AtanUnit(t);
 }
-
-}  // namespace
 
 float Sin(float x) {
   if (x == 0) return x;
@@ -116,22 +113,22 @@ float Acos(float x) {
   return static_cast<float>(d < 0 ? kPi - a : a);
 }
 
-}  // namespace engine
+}  // namespace
 
 extern "C" {
 float skyhook_sinf(float x) {
-  return engine::Sin(x);
+  return Sin(x);
 }
 float skyhook_cosf(float x) {
-  return engine::Cos(x);
+  return Cos(x);
 }
 float skyhook_tanf(float x) {
-  return engine::Tan(x);
+  return Tan(x);
 }
 float skyhook_atan2f(float y, float x) {
-  return engine::Atan2(y, x);
+  return Atan2(y, x);
 }
 float skyhook_acosf(float x) {
-  return engine::Acos(x);
+  return Acos(x);
 }
 }
