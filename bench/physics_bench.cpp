@@ -1,8 +1,8 @@
-// The engine's physics against bare Box2D, on two worlds:
-//  - "pile": a ragdoll on a kinematic anchor following a zig-zag path over a bin of 100 loose
-//    bodies, with contact hooks on the ragdoll and a trigger zone; the pile settles before timing;
-//  - "level": Level_25 (birds, bombs, lasers) played headless with its own solution, the ragdoll
-//    dragged along the drawn path over the terrain and through the hazards.
+// The engine's physics against bare Box2D, on two kinds of world:
+//  - "pile N": a ragdoll on a kinematic anchor following a zig-zag path over a bin of N loose
+//    bodies (100, 400, 1600), with contact hooks on the ragdoll and a trigger zone;
+//  - "level N": a real level played headless with its own solution, the ragdoll dragged along the
+//    drawn path over the terrain and through the hazards (Level_25 by default, --levels all).
 // The engine's world is copied into a fresh b2World (no listener of the engine's; only a filter
 // doing the same layer and ignored-pair test) and the two sides are interleaved in windows of
 // kWindow steps: the engine runs the window (one fixed step a frame), then Box2D alone steps the
@@ -13,13 +13,21 @@
 // sleeping where the engine's bodies slept. After each window both worlds must hold the same
 // fixtures and static poses (the report says so if not). Load drift on the machine hits both
 // sides alike.
-// The engine side of "pile" is a frame with physics only; of "level" a whole game frame without
-// drawing (the game's fixed hooks and scripts run too).
-// Ends with "physics ratio: R" for each world (engine time / raw time over all windows).
+// The copy is made when the world is first built and then lives the whole history beside the
+// engine's (a pile is copied before it falls, not once it rests: a fresh copy of a settled pile
+// has none of the contacts and islands the engine's world carries, and steps faster).
+// Two engine times per window: the whole frame (the game's hooks, scripts and UI too, no drawing)
+// and the physics step alone (the module's FixedStep: sync in, Box2D, write back, contact events).
+// Windows are told apart by the world's state at their start: "awake" while more than a quarter
+// of the moving bodies are awake, "asleep" otherwise (a resting pile under a swinging ragdoll).
+// Each world ends with lines "<world> <state> physics ratio: R" and "... frame ratio: R" (engine
+// time / raw time over those windows); --windows prints a line per window.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -344,22 +352,59 @@ struct RawCopy {
 
 bool gShowWindows = false;  // --windows: a line per window
 
-struct Totals {
-  const char* name = "";
-  double engineS = 0, rawS = 0;
-  int steps = 0;
-  int skipped = 0;    // windows right after a fresh copy
-  int differing = 0;  // windows after which the copy's bodies, fixtures or fixed poses differ
-  std::vector<double> windowRatios;
-};
-
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
+// The physics step alone, timed from inside the frame: a component that is the last of the frame's
+// fixed hooks starts the clock, a module after the physics module stops it.
+struct StepClock {
+  Clock::time_point start;
+  double seconds = 0;
+  bool running = false;
+};
+StepClock gStepClock;
+
+class StepClockStart : public Component {
+ public:
+  void OnFixedUpdate() override {
+    gStepClock.start = Clock::now();
+    gStepClock.running = true;
+  }
+};
+
+class StepClockStop : public EngineModule {
+ public:
+  void OnFixedStep(float) override {
+    if (!gStepClock.running) return;
+    gStepClock.seconds += Seconds(gStepClock.start, Clock::now());
+    gStepClock.running = false;
+  }
+};
+
+struct Totals {
+  double frameS = 0, physicsS = 0, rawS = 0;
+  int steps = 0;
+  int windows = 0;
+  std::vector<double> frameRatios, physicsRatios;
+};
+
+struct Run {
+  std::string name;
+  Totals state[2];    // [0] awake, [1] asleep
+  int skipped = 0;    // windows right after a fresh copy
+  int differing = 0;  // windows after which the copy's bodies, fixtures or fixed poses differ
+};
+
 int Awake(b2World& w) {
   int n = 0;
-  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake();
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->GetType() != b2_staticBody && b->IsAwake();
+  return n;
+}
+
+int Moving(b2World& w) {
+  int n = 0;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->GetType() != b2_staticBody;
   return n;
 }
 
@@ -368,12 +413,12 @@ int BodyCount(b2World& w) {
 }
 
 // Interleaved windows over one engine world and its bare copy. The copy is made once and then
-// lives on its own, so its contacts stay warm as the engine's do; it is made again when the engine
-// creates or destroys bodies or joints, and the window after a fresh copy is left out of the
-// totals on both sides (a fresh copy starts with no contacts to warm-start from).
+// lives on its own, so its contacts stay warm as the engine's do; it is made again only when the
+// engine creates or destroys bodies or joints, and the window after a fresh copy is left out of
+// the totals on both sides (a fresh copy starts with no contacts to warm-start from).
 class Interleave {
  public:
-  explicit Interleave(Totals& t) : t_(t) {}
+  explicit Interleave(Run& r) : r_(r) {}
   void Window(Engine& engine) {
     World& world = Module::Get().world;
     bool fresh = false;
@@ -382,8 +427,15 @@ class Interleave {
       copiedCount_ = BodyCount(world.Backend());
       fresh = true;
     }
+    // The clock's starter goes last on the fixed hooks again (the game may have made objects).
+    if (Object* old = clockObject_.Get()) Object::Destroy(old);
+    clockObject_ = Object::Create("PhysicsBenchClock");
+    clockObject_->AddComponent<StepClockStart>();
+    const int awakeAtStart = Awake(world.Backend());
+    const bool asleep = awakeAtStart * 4 <= Moving(world.Backend());
     raw_->Clear();
     double e = 0;
+    gStepClock.seconds = 0;
     for (int i = 0; i < kWindow; ++i) {
       raw_->RecordAwake();
       auto t0 = Clock::now();
@@ -391,6 +443,7 @@ class Interleave {
       e += Seconds(t0, Clock::now());
       raw_->RecordPoses();
     }
+    const double physics = gStepClock.seconds;
     double r = 0;
     for (int i = 0; i < kWindow; ++i) {
       raw_->MatchSleep(static_cast<size_t>(i));
@@ -406,26 +459,32 @@ class Interleave {
           (mine->GetType() == b2_dynamicBody ||
            (mine->GetPosition() == copy->GetPosition() && mine->GetAngle() == copy->GetAngle())))
         continue;
-      ++t_.differing;
+      ++r_.differing;
       break;
     }
     if (fresh) {
-      ++t_.skipped;
+      ++r_.skipped;
       return;
     }
-    t_.engineS += e;
-    t_.rawS += r;
-    t_.steps += kWindow;
-    t_.windowRatios.push_back(e / r);
+    Totals& t = r_.state[asleep ? 1 : 0];
+    t.frameS += e;
+    t.physicsS += physics;
+    t.rawS += r;
+    t.steps += kWindow;
+    ++t.windows;
+    t.frameRatios.push_back(e / r);
+    t.physicsRatios.push_back(physics / r);
     if (gShowWindows)
-      std::printf("  %s window: engine %.1f us, raw %.1f us per step; awake %d, copy %d\n", t_.name,
-                  e * 1e6 / kWindow, r * 1e6 / kWindow, Awake(world.Backend()), Awake(*raw_->world));
+      std::printf("  %s window (%s): frame %.1f us, physics %.1f us, raw %.1f us per step; awake %d, copy %d\n",
+                  r_.name.c_str(), asleep ? "asleep" : "awake", e * 1e6 / kWindow, physics * 1e6 / kWindow,
+                  r * 1e6 / kWindow, Awake(world.Backend()), Awake(*raw_->world));
   }
 
  private:
-  Totals& t_;
+  Run& r_;
   std::unique_ptr<RawCopy> raw_;
   int copiedCount_ = -1;
+  Ref<Object> clockObject_;
 };
 
 // Counts contact hooks, so the dispatch has a receiver like the game's triggers do.
@@ -437,79 +496,180 @@ class Counter : public Component, public ContactHandler {
   void OnTriggerStay(Collider2D&) override { ++hits; }
 };
 
-void PileRun(Totals& t) {
+// A bin of `count` loose boxes and circles in ten rows (a wider bin for more bodies, so every pile
+// settles alike). Returns the height of its walls.
+float BuildPile(int count) {
+  const int columns = std::max(10, count / 10);
+  const float half = 0.5f * static_cast<float>(columns) + 1.0f;
+  const int rows = (count + columns - 1) / columns;
+  Object* bin = Object::Create("Bin");
+  auto* edge = bin->AddComponent<EdgeCollider2D>();
+  const float wall = 1.0f + static_cast<float>(rows) * 0.9f;
+  edge->points = {{-half, wall}, {-half, 0}, {half, 0}, {half, wall}};
+  for (int i = 0; i < count; ++i) {
+    Object* o = Object::Create("Loose" + std::to_string(i));
+    o->transform.SetPosition(
+        {-half + 1.0f + static_cast<float>(i % columns), 1.0f + static_cast<float>(i / columns) * 0.9f});
+    o->transform.SetRotation(static_cast<float>(i * 37 % 90));
+    o->AddComponent<Rigidbody2D>();
+    if (i % 2)
+      o->AddComponent<CircleCollider2D>()->radius = 0.35f;
+    else
+      o->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+  }
+  return wall;
+}
+
+void PileRun(Run& run, int count) {
   Engine engine;
   engine.AddModule(std::make_unique<PhysicsModule>());
-  Ragdoll ragdoll = BuildRagdoll({0, 14});
+  engine.AddModule(std::make_unique<StepClockStop>());
+  const float top = BuildPile(count);
+  const Vec2 start{0, top + 5.0f};
+  Ragdoll ragdoll = BuildRagdoll(start);
   std::vector<Vec2> path;
-  for (int i = 0; i < 10; ++i)
-    for (Vec2 p : ZigZagPath({0, 14})) path.push_back(p);
+  for (int i = 0; i < 40; ++i)
+    for (Vec2 p : ZigZagPath(start)) path.push_back(p);
   ragdoll.mover->path = path;
-  BuildCrowd(100, {0, 0});
   for (Rigidbody2D* b : ragdoll.bodies) b->GetObject()->AddComponent<Counter>();
   Object* zone = Object::Create("Zone");
-  zone->transform.SetPosition({0, 4});
+  zone->transform.SetPosition({0, top + 3.0f});
   auto* box = zone->AddComponent<BoxCollider2D>();
   box->size = {12, 2};
   box->isTrigger = true;
   zone->AddComponent<Counter>();
-  // The pile comes to rest untimed: the timing is of the ragdoll swinging above it.
-  // (Awake counts the ragdoll and its anchor; a loose body or so may keep rolling.)
-  for (int i = 0; i < 1000 && Awake(Module::Get().world.Backend()) > 8; ++i) engine.RunFrame(kDt);
-  Interleave windows(t);
-  for (int w = 0; w < 16 && ragdoll.mover->index < path.size(); ++w) windows.Window(engine);
+  // From the first step on (the first frame gives the bodies their kinds and shapes): the pile
+  // falls and settles (awake windows), then rests under the ragdoll (asleep windows); the copy is
+  // made once and follows the whole way.
+  engine.RunFrame(kDt);
+  Interleave windows(run);
+  int asleepWindows = 0;
+  for (int w = 0; w < 60 && asleepWindows < 12; ++w) {
+    windows.Window(engine);
+    World& world = Module::Get().world;
+    asleepWindows += Awake(world.Backend()) * 4 <= Moving(world.Backend());
+  }
 }
 
-constexpr int kLevel = 25;
-
-void LevelRun(Totals& t) {
-  testsupport::GameRun run(kLevel, SKYHOOK_SOURCE_ASSETS, false);
-  if (!run.DrawSolution()) {
-    std::fprintf(stderr, "physics bench: Level_%d could not be drawn\n", kLevel);
+void LevelRun(Run& run, int level) {
+  testsupport::GameRun game(level, SKYHOOK_SOURCE_ASSETS, false);
+  game.Engine().AddModule(std::make_unique<StepClockStop>());
+  if (!game.DrawSolution()) {
+    std::fprintf(stderr, "physics bench: Level_%d could not be drawn\n", level);
     return;
   }
-  Interleave windows(t);
-  for (int w = 0; w < 20 && !testsupport::GameRun::Over(); ++w) windows.Window(run.Engine());
+  Interleave windows(run);
+  for (int w = 0; w < 20 && !testsupport::GameRun::Over(); ++w) windows.Window(game.Engine());
 }
 
-void Report(const char* name, std::vector<Totals>& runs) {
-  Totals all;
-  std::vector<double> ratios;
-  for (Totals& r : runs) {
-    all.engineS += r.engineS, all.rawS += r.rawS, all.steps += r.steps, all.skipped += r.skipped;
-    all.differing += r.differing;
-    for (double x : r.windowRatios) ratios.push_back(x);
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Report(const std::string& name, const std::vector<Run>& runs) {
+  static const char* kState[2] = {"awake", "asleep"};
+  int skipped = 0, differing = 0;
+  for (const Run& r : runs) skipped += r.skipped, differing += r.differing;
+  for (int s = 0; s < 2; ++s) {
+    Totals all;
+    for (const Run& r : runs) {
+      const Totals& t = r.state[s];
+      all.frameS += t.frameS, all.physicsS += t.physicsS, all.rawS += t.rawS, all.steps += t.steps;
+      all.windows += t.windows;
+      all.frameRatios.insert(all.frameRatios.end(), t.frameRatios.begin(), t.frameRatios.end());
+      all.physicsRatios.insert(all.physicsRatios.end(), t.physicsRatios.begin(), t.physicsRatios.end());
+    }
+    if (all.steps == 0 || all.rawS <= 0) continue;
+    std::printf(
+        "%s %s: %d steps in %d windows; per step frame %.1f us, physics %.1f us, raw %.1f us; window median "
+        "frame %.3f physics %.3f\n",
+        name.c_str(), kState[s], all.steps, all.windows, all.frameS * 1e6 / all.steps,
+        all.physicsS * 1e6 / all.steps, all.rawS * 1e6 / all.steps, Median(all.frameRatios),
+        Median(all.physicsRatios));
+    std::printf("%s %s physics ratio: %.3f\n", name.c_str(), kState[s], all.physicsS / all.rawS);
+    std::printf("%s %s frame ratio: %.3f\n", name.c_str(), kState[s], all.frameS / all.rawS);
   }
-  if (all.steps == 0 || all.rawS <= 0) {
-    std::printf("%s: nothing timed\n", name);
-    return;
+  if (skipped) std::printf("%s: %d windows left out after a fresh copy\n", name.c_str(), skipped);
+  if (differing)
+    std::printf("%s: the copy differed from the engine's world after %d windows\n", name.c_str(), differing);
+}
+
+// Over all windows of a run, awake and asleep together.
+double RunRatio(const Run& r, bool physics) {
+  double e = 0, raw = 0;
+  for (const Totals& t : r.state) e += physics ? t.physicsS : t.frameS, raw += t.rawS;
+  return raw > 0 ? e / raw : 0;
+}
+
+std::vector<int> ParseList(const std::string& s) {
+  std::vector<int> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = s.find(',', i);
+    if (j == std::string::npos) j = s.size();
+    if (j > i) out.push_back(std::stoi(s.substr(i, j - i)));
+    i = j + 1;
   }
-  std::sort(ratios.begin(), ratios.end());
-  std::printf(
-      "%s: %d steps in %zu windows (%d left out after a fresh copy); engine %.1f us per step, raw %.1f us "
-      "per step; window ratio p10 %.3f "
-      "median %.3f p90 %.3f\n",
-      name, all.steps, ratios.size(), all.skipped, all.engineS * 1e6 / all.steps, all.rawS * 1e6 / all.steps,
-      ratios[ratios.size() / 10], ratios[ratios.size() / 2], ratios[ratios.size() * 9 / 10]);
-  if (all.differing)
-    std::printf("%s: the copy differed from the engine's world after %d windows\n", name, all.differing);
-  std::printf("%s physics ratio: %.3f\n", name, all.engineS / all.rawS);
+  return out;
 }
 
 }  // namespace
 
+// --levels all | N,N,... (default 25), --piles N,N,... (default 100,400,1600; "none" for none),
+// --rounds R (default 3: each world is run R times, alternating with the others).
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) gShowWindows |= std::string(argv[i]) == "--windows";
-  LogCapture quiet;
-  std::vector<Totals> pile(5), level(8);
-  for (Totals& t : pile) t.name = "pile";
-  for (Totals& t : level) t.name = "level";
-  // Alternate the worlds too, so neither gets a quieter stretch of the machine.
-  for (size_t i = 0; i < std::max(pile.size(), level.size()); ++i) {
-    if (i < pile.size()) PileRun(pile[i]);
-    if (i < level.size()) LevelRun(level[i]);
+  std::vector<int> levels{25}, piles{100, 400, 1600};
+  int rounds = 3;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string next = i + 1 < argc ? argv[i + 1] : "";
+    if (a == "--windows") gShowWindows = true;
+    if (a == "--levels" && !next.empty()) {
+      levels.clear();
+      if (next == "all")
+        for (int n = 1; n <= 36; ++n) levels.push_back(n);
+      else if (next != "none")
+        levels = ParseList(next);
+      ++i;
+    }
+    if (a == "--piles" && !next.empty()) {
+      piles = next == "none" ? std::vector<int>{} : ParseList(next);
+      ++i;
+    }
+    if (a == "--rounds" && !next.empty()) rounds = std::max(1, std::stoi(next)), ++i;
   }
-  Report("pile", pile);
-  Report("level", level);
+  LogCapture quiet;
+  std::map<int, std::vector<Run>> pileRuns, levelRuns;
+  // Alternate the worlds too, so none gets a quieter stretch of the machine.
+  for (int round = 0; round < rounds; ++round) {
+    for (int n : piles) {
+      Run r;
+      r.name = "pile " + std::to_string(n);
+      PileRun(r, n);
+      pileRuns[n].push_back(std::move(r));
+    }
+    for (int n : levels) {
+      if (levels.size() > 1 && round > 0 && n != 25) continue;  // all levels once, Level_25 each round
+      Run r;
+      r.name = "level " + std::to_string(n);
+      LevelRun(r, n);
+      levelRuns[n].push_back(std::move(r));
+    }
+  }
+  for (auto& [n, runs] : pileRuns) Report("pile " + std::to_string(n), runs);
+  std::vector<double> frame, physics;
+  for (auto& [n, runs] : levelRuns) {
+    Report("level " + std::to_string(n), runs);
+    double f = 0, p = 0;
+    for (const Run& r : runs) f += RunRatio(r, false), p += RunRatio(r, true);
+    if (f > 0) frame.push_back(f / runs.size()), physics.push_back(p / runs.size());
+  }
+  if (frame.size() > 1) {
+    std::printf("levels: %zu; frame ratio median %.3f max %.3f; physics ratio median %.3f max %.3f\n",
+                frame.size(), Median(frame), *std::max_element(frame.begin(), frame.end()), Median(physics),
+                *std::max_element(physics.begin(), physics.end()));
+  }
   return 0;
 }

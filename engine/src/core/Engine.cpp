@@ -93,6 +93,7 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
                 "a module was added inside a frame (or a scene build): add every module at start-up, "
                 "right after creating the Engine");
   modules_.push_back(std::move(module));
+  moduleCache_.clear();
 }
 
 void Engine::Shutdown() {
@@ -103,8 +104,10 @@ void Engine::Shutdown() {
   routines_->Clear();
   invokes_->Clear();
   live_.clear();
+  for (auto& list : hooks_) list.clear();
   needStart_.clear();
   modules_.clear();
+  moduleCache_.clear();
   DestroyContext();
   active_ = std::make_unique<Scene>("Untitled");
   active_->loaded_ = true;
@@ -116,6 +119,10 @@ void Engine::RegisterComponent(Component* c) {
   InvalidateLookups();
   c->liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(c);
+  for (int h = 0; h < kHookLists; ++h) {
+    c->hookIndex_[h] = static_cast<int>(hooks_[h].size());
+    hooks_[h].push_back(c);
+  }
 }
 
 void Engine::ForEachLiveComponent(const std::function<void(Component*)>& f) const {
@@ -165,11 +172,44 @@ void Engine::RunPendingStarts() {
 }
 
 template <class F>
-void Engine::ForEachComponentHook(F&& f) {
-  size_t n = live_.size();
+void Engine::RunHookList(HookList list, const char* hookName, F&& call) {
+  std::vector<Component*>& v = hooks_[list];
+  const size_t n = v.size();  // components created by a hook wait for the next pass
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && c->enabledHookState_ && !c->destroyed_) f(c);
+    Component* c = v[i];
+    if (!c || !c->started_ || !c->enabledHookState_ || c->destroyed_) continue;
+    detail::baseFrameHookRan = nullptr;
+    Guard(c, hookName, [&] { call(c); });
+    if (detail::baseFrameHookRan == c && v[i] == c) {
+      v[i] = nullptr;
+      c->hookIndex_[list] = -1;
+      hookHoles_[list] = true;
+    }
+  }
+}
+
+void Engine::CompactLists() {
+  if (liveHoles_) {
+    size_t w = 0;
+    for (size_t r = 0; r < live_.size(); ++r)
+      if (live_[r]) {
+        live_[r]->liveIndex_ = static_cast<int>(w);
+        live_[w++] = live_[r];
+      }
+    live_.resize(w);
+    liveHoles_ = false;
+  }
+  for (int h = 0; h < kHookLists; ++h) {
+    if (!hookHoles_[h]) continue;
+    std::vector<Component*>& v = hooks_[h];
+    size_t w = 0;
+    for (size_t r = 0; r < v.size(); ++r)
+      if (v[r]) {
+        v[r]->hookIndex_[h] = static_cast<int>(w);
+        v[w++] = v[r];
+      }
+    v.resize(w);
+    hookHoles_[h] = false;
   }
 }
 
@@ -196,7 +236,7 @@ void Engine::RunFrame(float realDelta) {
     k.fixedTime += kFixedDelta;
     float frameDelta = k.deltaTime;
     k.deltaTime = kFixedDelta;
-    ForEachComponentHook([](Component* c) { Guard(c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); });
+    RunHookList(kFixedHooks, "OnFixedUpdate", [](Component* c) { c->OnFixedUpdate(); });
     for (auto& m : modules_) m->OnFixedStep(kFixedDelta);
     routines_->ResumeFixed();
     k.deltaTime = frameDelta;
@@ -207,11 +247,11 @@ void Engine::RunFrame(float realDelta) {
   }
   if (steps == kMaxFixedSteps && fixedAccumulator_ >= kFixedDelta) fixedAccumulator_ = 0;  // drop the backlog
 
-  ForEachComponentHook([](Component* c) { Guard(c, "OnUpdate", [&] { c->OnUpdate(); }); });
+  RunHookList(kUpdateHooks, "OnUpdate", [](Component* c) { c->OnUpdate(); });
   routines_->ResumeFrame();
   invokes_->Run();
   Tweens::Update(k.deltaTime, k.unscaledDeltaTime);
-  ForEachComponentHook([](Component* c) { Guard(c, "OnLateUpdate", [&] { c->OnLateUpdate(); }); });
+  RunHookList(kLateHooks, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
   for (auto& m : modules_) m->OnAfterLateUpdate();
   for (auto& m : modules_) m->OnRender();
 
@@ -238,14 +278,7 @@ void Engine::RunFrame(float realDelta) {
       std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->isDone; }),
       asyncLoads_.end());
 
-  // Compact the live list.
-  size_t w = 0;
-  for (size_t r = 0; r < live_.size(); ++r)
-    if (live_[r]) {
-      live_[r]->liveIndex_ = static_cast<int>(w);
-      live_[w++] = live_[r];
-    }
-  live_.resize(w);
+  CompactLists();  // only lists that lost a component
 }
 
 void Engine::RequestDestroy(Object* o) {
@@ -260,6 +293,7 @@ void Engine::RequestDestroy(Component* c) {
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
   InvalidateLookups();
+  if (c->object_) c->object_->NoteStructureChange();
   if (c->enabledHookState_) {
     c->enabledHookState_ = false;
     Guard(c, "OnDisable", [&] { c->OnDisable(); });
@@ -269,8 +303,18 @@ void Engine::DestroyComponentNow(Component* c) {
   for (auto& m : modules_) m->OnComponentDestroyed(*c);
   routines_->StopAll(c);
   invokes_->Cancel(c, {});
-  if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c)
+  if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
     live_[c->liveIndex_] = nullptr;
+    liveHoles_ = true;
+  }
+  for (int h = 0; h < kHookLists; ++h) {
+    const int at = c->hookIndex_[h];
+    if (at >= 0 && at < static_cast<int>(hooks_[h].size()) && hooks_[h][at] == c) {
+      hooks_[h][at] = nullptr;
+      hookHoles_[h] = true;
+    }
+    c->hookIndex_[h] = -1;
+  }
   for (auto& s : needStart_)
     if (s == c) s = nullptr;
   c->liveIndex_ = -1;
@@ -279,6 +323,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyObjectNow(Object* o) {
   // Hooks first for the whole subtree (parents before children), then free it.
+  o->NoteStructureChange();
   std::vector<Object*> order{o};
   for (size_t i = 0; i < order.size(); ++i)
     for (auto& ch : order[i]->children_) order.push_back(ch.get());

@@ -84,6 +84,7 @@ Object* Object::Create(std::string name, Object* parent) {
     raw->scene_ = s;
     s->roots_.push_back(std::move(o));
   }
+  raw->NoteStructureChange();
   return raw;
 }
 
@@ -96,12 +97,14 @@ Object::~Object() {
 void Object::Destroy(Object* object) {
   if (!object || object->pendingDestroy_ || !object->IsAlive()) return;
   object->pendingDestroy_ = true;
+  object->NoteStructureChange();
   Engine::Get().RequestDestroy(object);
 }
 
 void Object::DestroyComponent(Component* component) {
   if (!component || component->pendingDestroy_ || !component->IsAlive()) return;
   component->pendingDestroy_ = true;
+  if (component->object_) component->object_->NoteStructureChange();
   Engine::Get().RequestDestroy(component);
 }
 
@@ -127,6 +130,7 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = ActiveInHierarchy();
   activeSelf_ = active;
+  NoteStructureChange();
   PropagateActivity(was);
 }
 
@@ -203,6 +207,8 @@ void Object::SetSiblingIndex(int index) {
   int cur = SiblingIndex();
   if (cur < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == cur) return;
+  NoteStructureChange();  // the order of a parent's children (the UI's draw order) changed
   auto self = std::move(list[cur]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(self));
@@ -226,9 +232,11 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   auto& from = parent_ ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
   if (it == from.end()) return;
+  NoteStructureChange();  // leaving
   std::unique_ptr<Object> self = std::move(*it);
   from.erase(it);
   parent_ = newParent;
+  NoteStructureChange();  // arriving
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
   (newParent ? newParent->children_ : targetScene->roots_).push_back(std::move(self));
   if (targetScene != scene_) SetSceneRecursive(targetScene);
@@ -248,6 +256,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c, const std::type_info&
   raw->object_ = this;
   raw->type_ = TypeRegistry::Get().Find(std::type_index(type));
   components_.push_back(std::move(c));
+  NoteStructureChange();
   Engine& e = Engine::Get();
   if (scene_ && scene_->IsLoaded() && !e.InBatch() && ActiveInHierarchy()) e.ActivateTree(this);
 }

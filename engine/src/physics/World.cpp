@@ -194,10 +194,12 @@ void World::Refilter(ColliderRec* c) {
 
 void World::ForgetPairsOf(uint32_t id) {
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.first == id || it->first.second == id)
+    if (it->first.first == id || it->first.second == id) {
+      triggerPairs_.erase(it->first);
       it = pairs_.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
   for (auto it = ignored_.begin(); it != ignored_.end();) {
     if (it->first == id || it->second == id)
@@ -436,27 +438,30 @@ void World::BuildEvents() {
       if (p.reported && p.reportedTrigger != p.trigger) {
         events_.push_back(make(p.reportedTrigger ? ContactKind::TriggerExit : ContactKind::CollisionExit));
         p.reported = false;
+        if (p.reportedTrigger) triggerPairs_.erase(k);
       }
       if (!p.reported) {
         enters.push_back(make(p.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter));
         p.reported = true;
         p.reportedTrigger = p.trigger;
-        p.enteredNow = true;
+        p.enteredNow = p.trigger;  // no stay in the step of the enter
+        if (p.trigger) triggerPairs_[k] = &p;
       }
     } else {
       if (p.reported)
         events_.push_back(make(p.reportedTrigger ? ContactKind::TriggerExit : ContactKind::CollisionExit));
+      if (p.reported && p.reportedTrigger) triggerPairs_.erase(k);
       pairs_.erase(it);
     }
   }
   dirtyPairs_.clear();
   events_.insert(events_.end(), enters.begin(), enters.end());
-  for (auto& [k, p] : pairs_) {
-    if (p.enteredNow) {
-      p.enteredNow = false;
+  for (auto& [k, p] : triggerPairs_) {
+    if (p->enteredNow) {
+      p->enteredNow = false;
       continue;
     }
-    if (p.reported && p.reportedTrigger && p.count > 0) {
+    if (p->count > 0) {
       ContactEvent e;
       e.kind = ContactKind::TriggerStay;
       e.a = k.first;

@@ -216,6 +216,9 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   std::vector<std::unique_ptr<BodyRec>> bodyStore_;
   std::vector<std::unique_ptr<JointRec>> jointStore_;
   std::map<PairKey, Pair> pairs_;
+  // The pairs reported as touching triggers, in key order: the ones that may stay. A pile of
+  // resting bodies holds many solid pairs and few of these.
+  std::map<PairKey, Pair*> triggerPairs_;
   std::vector<PairKey> dirtyPairs_;
   std::set<PairKey> ignored_;
   uint32_t layerMask_[32];

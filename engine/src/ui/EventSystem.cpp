@@ -78,10 +78,12 @@ static void Fire(Object* o, void (H::*fn)(const PointerEventData&), const char* 
 
 void UiSystem::Reset() {
   nodes_.clear();
+  nodeParts_.clear();
+  laidOutInputs_.clear();
+  layoutGeneration_ = ~0ul;
   parts_.clear();
-  allCanvases_.clear();
-  rootCanvases_.clear();
-  partsGeneration_ = canvasGeneration_ = ~0ul;  // a generation the engine never reaches
+  rootCanvases_.clear();  // allCanvases_ stays: the canvases that live go on being drawn
+  partsGeneration_ = ~0ul;  // a generation the engine never reaches
   drawHooks_.clear();
   worldToPixels_ = nullptr;
   data_ = PointerEventData{};

@@ -1,5 +1,7 @@
 // Rectangles, scalers, groups and the layout pass that places every UI element in frame pixels.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Component.h"
@@ -106,6 +108,16 @@ bool UICanvas::IsRootCanvas() const {
   return true;
 }
 
+void UICanvas::OnCreate() {
+  UiSystem::Get().allCanvases_.push_back(this);
+}
+
+void UICanvas::OnDestroy() {
+  if (!Engine::Exists()) return;
+  std::vector<UICanvas*>& all = UiSystem::Get().allCanvases_;
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 void UICanvas::Reflect(TypeBuilder<UICanvas>& t) {
   t.Field("renderMode", &UICanvas::renderMode).Field("sortingOrder", &UICanvas::sortingOrder);
 }
@@ -169,6 +181,7 @@ const UiSystem::Parts& UiSystem::PartsOf(const Object& o) const {
     p.mask = o.GetComponent<RectMask2D>();
     p.scroll = o.GetComponent<ScrollView>();
     p.grid = o.GetComponent<GridLayout>();
+    p.scaler = o.GetComponent<CanvasScaler>();
   }
   return it->second;
 }
@@ -266,31 +279,126 @@ void UiSystem::LayoutTree(Object* o, const UiNode& parent, const UICanvas* canva
   }
 }
 
-void UiSystem::UpdateLayout() {
-  nodes_.clear();
-  if (!Engine::Exists()) return;
-  // The active canvases change only with the lookup generation; which of them are roots, enabled and
-  // in what order is decided every frame.
-  if (canvasGeneration_ != Engine::LookupGeneration()) {
-    allCanvases_ = FindObjectsOfType<UICanvas>();
-    canvasGeneration_ = Engine::LookupGeneration();
-  }
+void UiSystem::FindRootCanvases() {
+  // Every canvas made and not destroyed, in creation order; which of them are roots, enabled and in
+  // what order is decided every frame.
   std::vector<UICanvas*>& canvases = rootCanvases_;
   canvases.clear();
+  // A root canvas has no canvas above it (asked of the few canvases there are, not of components).
+  auto isRoot = [this](const UICanvas* c) {
+    for (const Object* o = c->object().Parent(); o; o = o->Parent())
+      for (const UICanvas* other : allCanvases_)
+        if (other != c && other->GetObject() == o) return false;
+    return true;
+  };
   for (UICanvas* c : allCanvases_)
-    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    if (c->IsActiveAndEnabled() && isRoot(c)) canvases.push_back(c);
   // By sorting order, equal orders as found (an insertion sort: a handful of canvases, no buffer).
   for (size_t i = 1; i < canvases.size(); ++i)
     for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
-  for (UICanvas* c : canvases) {
+}
+
+namespace {
+uint32_t Bits(float f) {
+  return std::bit_cast<uint32_t>(f);
+}
+uint32_t Bits(const void* p) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) ^ (reinterpret_cast<uintptr_t>(p) >> 32));
+}
+void Put(std::vector<uint32_t>& out, Vec2 v) {
+  out.push_back(Bits(v.x));
+  out.push_back(Bits(v.y));
+}
+}  // namespace
+
+// Everything the layout pass reads, flattened: equal inputs give the same layout.
+void UiSystem::LayoutInputs(std::vector<uint32_t>& out) const {
+  out.clear();
+  Put(out, screen_);
+  for (const UICanvas* c : rootCanvases_) {
+    out.push_back(Bits(c));
+    out.push_back(static_cast<uint32_t>(c->sortingOrder));
+  }
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Object* o = nodes_[i].object.Get();
+    out.push_back(Bits(o));
+    if (!o) continue;
+    out.push_back(static_cast<uint32_t>(o->ChildCount()) << 1 | o->ActiveSelf());
+    out.push_back(o->transform.LocalVersion());
+    const Parts& p = nodeParts_[i];
+    if (const CanvasScaler* scaler = p.scaler) {
+      out.push_back(scaler->Enabled() | static_cast<uint32_t>(scaler->uiScaleMode) << 1);
+      Put(out, scaler->referenceResolution);
+      out.push_back(Bits(scaler->matchWidthOrHeight));
+      out.push_back(Bits(scaler->scaleFactor));
+    }
+    if (const RectTransform* rt = p.rect) {
+      Put(out, rt->anchorMin);
+      Put(out, rt->anchorMax);
+      Put(out, rt->pivot);
+      Put(out, rt->sizeDelta);
+    }
+    if (const CanvasGroup* g = p.group) {
+      out.push_back(Bits(g->alpha));
+      out.push_back(g->Enabled() | g->interactable << 1 | g->blocksRaycasts << 2 | g->ignoreParentGroups << 3);
+    }
+    if (p.mask) out.push_back(p.mask->Enabled());
+    if (const ScrollView* sv = p.scroll) {
+      out.push_back(sv->Enabled());
+      out.push_back(Bits(sv->viewport.Get()));
+    }
+    if (const GridLayout* g = p.grid) {
+      out.push_back(g->Enabled() | g->fitHeight << 1 | static_cast<uint32_t>(g->childAlignment) << 2);
+      Put(out, g->cellSize);
+      Put(out, g->spacing);
+      out.push_back(static_cast<uint32_t>(g->constraintCount));
+      for (float f : {g->paddingLeft, g->paddingRight, g->paddingTop, g->paddingBottom}) out.push_back(Bits(f));
+    }
+  }
+}
+
+void UiSystem::UpdateLayout() {
+  if (!Engine::Exists()) {
+    nodes_.clear();
+    nodeParts_.clear();
+    layoutGeneration_ = ~0ul;
+    return;
+  }
+  FindRootCanvases();
+  if (layoutGeneration_ == Object::WatchedGeneration() && !worldCanvas_) {
+    LayoutInputs(inputs_);
+    if (inputs_ == laidOutInputs_) return;
+  }
+  Relayout();
+  // The inputs as the layout left them (grids place their cells and size themselves in it).
+  if (layoutGeneration_ == Object::WatchedGeneration()) LayoutInputs(laidOutInputs_);
+}
+
+void UiSystem::Relayout() {
+  ++layoutPasses_;
+  // A grid that adds a rectangle to a cell changes the generation: the next call lays out again.
+  layoutGeneration_ = Object::WatchedGeneration();
+  nodes_.clear();
+  nodeParts_.clear();
+  worldCanvas_ = false;
+  for (UICanvas* c : rootCanvases_) {
     UiNode root;
+    worldCanvas_ = worldCanvas_ || c->renderMode == RenderMode::WorldSpace;
     if (!RootNode(*c, root)) continue;
     c->scaleFactor_ = root.toPixels.UniformScale();
     c->size_ = {root.rect.w, root.rect.h};
     if (auto* grid = c->GetComponent<GridLayout>(); grid && grid->Enabled()) grid->Arrange(root.rect.w);
     nodes_.push_back(root);
     LayoutTree(&c->object(), root, c);
+  }
+  // From here a change to the components or children of any laid-out object bumps the watched
+  // generation (watching them before taking the generation would miss nothing either).
+  nodeParts_.reserve(nodes_.size());
+  for (const UiNode& n : nodes_) {
+    Object* o = n.object.Get();
+    o->Watch();
+    nodeParts_.push_back(PartsOf(*o));
   }
 }
 

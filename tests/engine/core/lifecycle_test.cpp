@@ -209,3 +209,57 @@ TEST_F(Lifecycle, FindObjectOfTypeFollowsCreationActivityAndDestruction) {
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr) << "nothing is carried over to a new engine";
 }
 }  // namespace
+
+// Components that leave a hook list (their hook is the empty base one) and components destroyed
+// while others stay must never cost a remaining component its call, its order, or a second call.
+TEST_F(Lifecycle, HookListsKeepEveryOverrideOnceInCreationOrderAcrossDestroys) {
+  struct OnlyUpdate : Component {
+    void OnUpdate() override { Journal().push_back(Name() + ".update"); }
+  };
+  struct OnlyLate : Component {
+    void OnLateUpdate() override { Journal().push_back(Name() + ".late"); }
+  };
+  struct Nothing : Component {};
+  std::vector<Object*> objects;
+  for (int i = 0; i < 9; ++i) {
+    Object* o = Object::Create("o" + std::to_string(i));
+    if (i % 3 == 0) o->AddComponent<OnlyUpdate>();
+    if (i % 3 == 1) o->AddComponent<Nothing>(), o->AddComponent<OnlyLate>();
+    if (i % 3 == 2) o->AddComponent<Recorder>();
+    objects.push_back(o);
+  }
+  auto expected = [&](std::vector<int> alive) {
+    std::vector<std::string> out;
+    for (const char* hook : {"fixed", "update", "late"})
+      for (int i : alive) {
+        bool has = i % 3 == 2 || (i % 3 == 0 && hook == std::string("update")) ||
+                   (i % 3 == 1 && hook == std::string("late"));
+        if (has) out.push_back("o" + std::to_string(i) + "." + hook);
+      }
+    return out;
+  };
+  Frames(1);
+  Journal().clear();
+  eng->RunFrame(0.02f);
+  EXPECT_EQ(Journal(), expected({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  // Destroy some after the lists have dropped the base hooks; a newcomer joins at the end.
+  Object::Destroy(objects[1]);
+  Object::Destroy(objects[3]);
+  Object::Destroy(objects[5]);
+  eng->RunFrame(0.02f);
+  Object* late = Object::Create("o9");
+  late->AddComponent<Nothing>();
+  late->AddComponent<Recorder>();
+  objects[6]->GetComponent<OnlyUpdate>()->SetEnabled(false);
+  eng->RunFrame(0.02f);
+  Journal().clear();
+  eng->RunFrame(0.02f);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"o2.fixed", "o8.fixed", "o9.fixed", "o0.update", "o2.update",
+                                                 "o8.update", "o9.update", "o2.late", "o4.late", "o7.late",
+                                                 "o8.late", "o9.late"}));
+  objects[6]->GetComponent<OnlyUpdate>()->SetEnabled(true);
+  Journal().clear();
+  eng->RunFrame(0.02f);
+  EXPECT_EQ(Filter(Journal(), ".update"),
+            (std::vector<std::string>{"o0.update", "o2.update", "o6.update", "o8.update", "o9.update"}));
+}

@@ -1,5 +1,7 @@
 // Canvas scaling, rectangle placement and grid layout.
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "UiFixture.h"
 
@@ -124,4 +126,59 @@ TEST_F(UiTest, GridPlacesActiveCellsInRowsAndFitsItsHeight) {
   EXPECT_NEAR(grid->GetComponent<RectTransform>()->Size().y, 20 + 3 * 200 + 2 * 10, 0.01f);
   // Let the destroy happen in a frame: the engine's shutdown trips over one still pending.
   eng->RunFrame(1.0f / 60.0f);
+}
+
+// The layout is kept from frame to frame; each kind of change it reads lays it out again, and the
+// pointer's motion or objects outside the canvases do not.
+TEST_F(UiTest, LayoutIsKeptUntilSomethingItReadsChanges) {
+  Object* canvas = MakeCanvas();
+  Object* panel = MakeElement("Panel", canvas, {540, 960}, {400, 400});  // x 340..740, y 760..1160
+  Object* button = MakeElement("Button", panel, {200, 200}, {100, 100});  // x 490..590, y 910..1010
+  auto* group = panel->AddComponent<CanvasGroup>();
+  Object* top = nullptr;
+  auto hitName = [&](Vec2 at) {
+    Object* o = ui().Raycast(at);
+    return o ? o->name : std::string("none");
+  };
+  ui().UpdateLayout();
+  const long settled = ui().LayoutPasses();
+  ui().UpdateLayout();
+  for (float x = 300; x < 800; x += 50) ui().ProcessPointer({{x, 960}, false, true, false});
+  Object* world = Object::Create("WorldThing");
+  world->transform.SetPosition({3, 4});
+  Object::Create("WorldChild", world)->SetActive(false);
+  ui().UpdateLayout();
+  EXPECT_EQ(ui().LayoutPasses(), settled) << "nothing the layout reads changed";
+  EXPECT_EQ(hitName({540, 960}), "Button");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec2 at;
+    const char* hit;
+  };
+  const Case cases[] = {
+      {"size", [&] { button->GetComponent<RectTransform>()->sizeDelta = {300, 300}; }, {670, 960}, "Button"},
+      {"anchored position", [&] { button->GetComponent<RectTransform>()->SetAnchoredPosition({50, 50}); },
+       {390, 810}, "Button"},
+      {"parent moved", [&] { panel->transform.SetLocalPosition({440, 960}); }, {290, 810}, "Button"},
+      {"parent scaled", [&] { panel->transform.SetLocalScale({0.5f, 0.5f}); }, {250, 810}, "none"},
+      {"scale back", [&] { panel->transform.SetLocalScale({1, 1}); }, {250, 810}, "Button"},
+      {"group stops raycasts", [&] { group->blocksRaycasts = false; }, {290, 810}, "none"},
+      {"group lets them through", [&] { group->blocksRaycasts = true; }, {290, 810}, "Button"},
+      {"child deactivated", [&] { button->SetActive(false); }, {290, 810}, "Panel"},
+      {"child activated", [&] { button->SetActive(true); }, {290, 810}, "Button"},
+      {"new child on top", [&] { top = MakeElement("Top", panel, {50, 50}, {100, 100}); }, {290, 810}, "Top"},
+      {"sibling order", [&] { top->SetSiblingIndex(0); }, {290, 810}, "Button"},
+      {"child destroyed", [&] { Object::Destroy(button); }, {290, 810}, "Top"},
+      {"moved to another parent", [&] { top->SetParent(canvas, false); }, {50, 50}, "Top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long before = ui().LayoutPasses();
+    c.change();
+    ui().UpdateLayout();
+    EXPECT_GT(ui().LayoutPasses(), before);
+    EXPECT_EQ(hitName(c.at), c.hit);
+  }
 }

@@ -11,6 +11,9 @@
 //   OnDisable    when the component stops being active-and-enabled (also just before destruction).
 //   OnDestroy    once, at the end of the frame in which Destroy was called (or at scene unload).
 // Contact and pointer hooks belong to the physics module (engine/physics/ContactHandler.h).
+// A component whose OnFixedUpdate, OnUpdate or OnLateUpdate is the empty base one is called once
+// and then left off that hook's list, so a frame costs only the components that do something in
+// it (an override therefore never calls Component's own hook).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,12 @@
 namespace engine {
 
 struct TypeInfo;
+
+class Component;
+namespace detail {
+// Set by the base per-frame hooks: the engine drops a component whose hook turns out to be one.
+inline const Component* baseFrameHookRan = nullptr;
+}  // namespace detail
 
 class Component : public RefTarget {
  public:
@@ -50,9 +59,9 @@ class Component : public RefTarget {
   virtual void OnStart() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
-  virtual void OnUpdate() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnUpdate() { detail::baseFrameHookRan = this; }
+  virtual void OnFixedUpdate() { detail::baseFrameHookRan = this; }
+  virtual void OnLateUpdate() { detail::baseFrameHookRan = this; }
   virtual void OnDestroy() {}
 
   // ---- routines ----
@@ -87,6 +96,7 @@ class Component : public RefTarget {
   bool pendingDestroy_ = false;
   bool destroyed_ = false;
   int liveIndex_ = -1;  // slot in the engine's live list
+  int hookIndex_[3] = {-1, -1, -1};  // slots in the engine's fixed, update and late hook lists
 };
 
 // Finds an active component of type T among the loaded scenes (the active scene and the objects

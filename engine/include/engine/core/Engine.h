@@ -85,9 +85,19 @@ class Engine {
   void AddModule(std::unique_ptr<EngineModule> module);
   template <class T>
   T* GetModule() const {
+    // Asked many times a frame (physics per body): the answer for T is kept until modules change.
+    const size_t slot = ContextSlot<T>();
+    if (slot < moduleCache_.size() && moduleCache_[slot].modules == modules_.size() + 1)
+      return static_cast<T*>(moduleCache_[slot].module);
+    T* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(m.get())) {
+        found = t;
+        break;
+      }
+    if (slot >= moduleCache_.size()) moduleCache_.resize(slot + 1);
+    moduleCache_[slot] = {found, modules_.size() + 1};
+    return found;
   }
 
   // Advances one frame by `realDelta` seconds of real time.
@@ -202,8 +212,12 @@ class Engine {
   void SwitchScene(const std::string& name);
   void BuildScene(const std::string& name);
   void UnloadScene(std::unique_ptr<Scene>& scene);
+  // The per-frame hook lists: every created component starts on all three and leaves one for good
+  // once its hook there turned out to be the empty base one.
+  enum HookList { kFixedHooks, kUpdateHooks, kLateHooks, kHookLists };
   template <class F>
-  void ForEachComponentHook(F&& f);
+  void RunHookList(HookList list, const char* hookName, F&& call);
+  void CompactLists();
 
   EngineConfig config_;
   Clock clock_;
@@ -214,6 +228,9 @@ class Engine {
   std::string pendingScene_;
   std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
   std::vector<Component*> live_;  // created, not destroyed; nulls compacted at frame end
+  std::vector<Component*> hooks_[kHookLists];  // in creation order, nulls compacted at frame end
+  bool liveHoles_ = false;
+  bool hookHoles_[kHookLists] = {};
   std::vector<Component*> needStart_;
   // Handles, so that a queued target freed meanwhile (by a scene unload) reads empty.
   std::vector<Ref<Object>> destroyObjects_;
@@ -225,6 +242,11 @@ class Engine {
   static inline unsigned long lookupGeneration_ = 1;
   float fixedAccumulator_ = 0;
   std::vector<std::unique_ptr<ContextBase>> context_;  // by slot
+  struct CachedModule {
+    EngineModule* module = nullptr;
+    size_t modules = 0;  // modules_.size() + 1 when found; 0: not looked up
+  };
+  mutable std::vector<CachedModule> moduleCache_;  // by slot
   std::vector<size_t> contextOrder_;                   // slots in the order they were made
 };
 

@@ -52,6 +52,8 @@ class Transform {
   // Bumped by every setter on this transform or any ancestor's; lets subsystems (physics) notice
   // that game code moved an object.
   unsigned Version() const;
+  // Bumped by every setter on this transform alone.
+  unsigned LocalVersion() const { return version_; }
 
   // Used by subsystems (physics) that write poses back without counting as a user move.
   void SetWorldPoseSilently(Vec2 position, float degrees);
@@ -149,6 +151,15 @@ class Object final : public RefTarget {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // For observers that keep what they computed from a set of objects (the UI's layout): once
+  // watched, a change to the object's components, children, activity or place in the tree (its own
+  // or a direct child's) bumps WatchedGeneration().
+  void Watch() { watched_ = true; }
+  static unsigned long WatchedGeneration() { return watchedGeneration_; }
+  void NoteStructureChange() const {
+    if (watched_ || (parent_ && parent_->watched_)) ++watchedGeneration_;
+  }
+
   ~Object() override;
 
  private:
@@ -171,6 +182,8 @@ class Object final : public RefTarget {
   void SetSceneRecursive(Scene* s);
 
   int layer_ = 0;
+  bool watched_ = false;
+  static inline unsigned long watchedGeneration_ = 1;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   Object* parent_ = nullptr;

@@ -34,6 +34,7 @@ class CanvasGroup;
 class RectMask2D;
 class ScrollView;
 class GridLayout;
+class CanvasScaler;
 
 // Positions are screen pixels with the origin at the bottom-left, y up (as Input gives them).
 struct PointerEventData {
@@ -140,8 +141,15 @@ class UiSystem {
   // Without one they are not drawn and catch nothing.
   void SetWorldToPixels(std::function<bool(Affine2D&)> provider) { worldToPixels_ = std::move(provider); }
 
-  // Recomputes every canvas's layout (grids arrange their cells, rectangles are placed).
+  // Brings every canvas's layout up to date (grids arrange their cells, rectangles are placed).
+  // The layout is kept while nothing it reads has changed: the screen size, the root canvases and
+  // their order, the components, children and activity of the laid-out objects (they are watched,
+  // see Object::Watch), and for every element its transform, rectangle, group, mask, scroll view,
+  // grid and scaler settings. World-space canvases follow the camera and are laid out every time.
+  // A pointer that only moves changes none of it, nor does anything outside the canvases.
   void UpdateLayout();
+  // How many times the layout was computed (tests, tools).
+  long LayoutPasses() const { return layoutPasses_; }
   const std::vector<UiNode>& Nodes() const { return nodes_; }  // draw order, all canvases
 
   // Routes one pointer sample (runs the layout first).
@@ -183,6 +191,7 @@ class UiSystem {
     RectMask2D* mask = nullptr;
     ScrollView* scroll = nullptr;
     GridLayout* grid = nullptr;
+    CanvasScaler* scaler = nullptr;
   };
   const Parts& PartsOf(const Object& o) const;
   // The press/drag state of the pointer (for tests and tools).
@@ -191,6 +200,10 @@ class UiSystem {
 
  private:
   void LayoutTree(Object* o, const UiNode& parent, const UICanvas* canvas);
+  void Relayout();
+  void FindRootCanvases();
+  friend class UICanvas;  // registers itself
+  void LayoutInputs(std::vector<uint32_t>& out) const;
   bool RootNode(const UICanvas& canvas, UiNode& out) const;
   bool ChildNode(const Object* o, const UiNode& parent, UiNode& out) const;
   const UiNode* HitNode(Vec2 screen) const;
@@ -200,10 +213,14 @@ class UiSystem {
   mutable unsigned long partsGeneration_ = ~0ul;
   std::vector<UICanvas*> allCanvases_, rootCanvases_;
   std::vector<class UIGraphic*> drawGraphics_;
-  unsigned long canvasGeneration_ = ~0ul;
   Vec2 screen_{540, 960};
   std::function<bool(Affine2D&)> worldToPixels_;
   std::vector<UiNode> nodes_;
+  std::vector<Parts> nodeParts_;                   // nodes_'s layout components, as laid out
+  std::vector<uint32_t> laidOutInputs_, inputs_;   // what the last layout read; this frame's
+  unsigned long layoutGeneration_ = ~0ul;  // Object::WatchedGeneration() of the layout
+  bool worldCanvas_ = true;  // a world-space root canvas was laid out (camera-bound: no reuse)
+  long layoutPasses_ = 0;
   std::vector<DrawHook> drawHooks_;
   PointerEventData data_;
   Vec2 lastPosition_;

@@ -31,6 +31,9 @@ class UICanvas : public Component {
   Vec2 CanvasSize() const { return size_; }
   bool IsRootCanvas() const;
 
+  void OnCreate() override;   // known to the UI system from here...
+  void OnDestroy() override;  // ...to here
+
   static void Reflect(TypeBuilder<UICanvas>& t);
 
  private:
