@@ -303,12 +303,14 @@ namespace {
 uint32_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
-uint32_t Bits(const void* p) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) ^ (reinterpret_cast<uintptr_t>(p) >> 32));
-}
 void Put(std::vector<uint32_t>& out, Vec2 v) {
   out.push_back(Bits(v.x));
   out.push_back(Bits(v.y));
+}
+void Put(std::vector<uint32_t>& out, const void* p) {
+  const uint64_t bits = reinterpret_cast<uintptr_t>(p);
+  out.push_back(static_cast<uint32_t>(bits));
+  out.push_back(static_cast<uint32_t>(bits >> 32));
 }
 }  // namespace
 
@@ -317,12 +319,12 @@ void UiSystem::LayoutInputs(std::vector<uint32_t>& out) const {
   out.clear();
   Put(out, screen_);
   for (const UICanvas* c : rootCanvases_) {
-    out.push_back(Bits(c));
+    Put(out, c);
     out.push_back(static_cast<uint32_t>(c->sortingOrder));
   }
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Object* o = nodes_[i].object.Get();
-    out.push_back(Bits(o));
+    Put(out, o);
     if (!o) continue;
     out.push_back(static_cast<uint32_t>(o->ChildCount()) << 1 | o->ActiveSelf());
     out.push_back(o->transform.LocalVersion());
@@ -346,7 +348,7 @@ void UiSystem::LayoutInputs(std::vector<uint32_t>& out) const {
     if (p.mask) out.push_back(p.mask->Enabled());
     if (const ScrollView* sv = p.scroll) {
       out.push_back(sv->Enabled());
-      out.push_back(Bits(sv->viewport.Get()));
+      Put(out, sv->viewport.Get());
     }
     if (const GridLayout* g = p.grid) {
       out.push_back(g->Enabled() | g->fitHeight << 1 | static_cast<uint32_t>(g->childAlignment) << 2);
