@@ -108,6 +108,78 @@ void Canvas::FillPixelPolygon(std::span<const Vec2> px, const Color& c) {
   });
 }
 
+void Canvas::FillUprightConvex(std::span<const Vec2> px, const Color& c, bool slanted) {
+  gfxdetail::SolidSource src = gfxdetail::MakeSolid(c, state_.alpha);
+  if (src.a == 0) return;
+  int x0, y0, x1, y1;
+  if (!Window(px, 0.0f, state_.clip, x0, y0, x1, y1)) return;
+  // The middle, and the rows between the nearest corners above and below it.
+  float top = px[0].y, bottom = px[0].y, left = px[0].x, right = px[0].x;
+  for (const Vec2& p : px) {
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    left = std::min(left, p.x), right = std::max(right, p.x);
+  }
+  const float mid = 0.5f * (top + bottom);
+  float above = top, below = bottom;
+  int crossing = 0;
+  bool upright = true;
+  const size_t n = px.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = px[i], b = px[(i + 1) % n];
+    if (a.y == mid) upright = false;
+    if (a.y < mid) above = std::max(above, a.y);
+    if (a.y > mid) below = std::min(below, a.y);
+    if ((a.y < mid) != (b.y < mid)) {
+      ++crossing;
+      upright = upright && a.x == b.x;
+    }
+  }
+  const int ma = std::max(y0, static_cast<int>(std::ceil(above)));
+  const int mb = std::min(y1, static_cast<int>(std::floor(below)));
+  // Slanted edges cut by the window's sides are cut at points that depend on the window's rows.
+  const bool inside = !slanted || (left >= static_cast<float>(x0) && right <= static_cast<float>(x1));
+  if (!upright || crossing != 2 || !inside || mb - ma < 3) {
+    FillPixelPolygon(px, c);
+    return;
+  }
+  Image& img = *target_;
+  struct Span {
+    int x, n;
+    bool constant;
+    size_t at;  // into covers
+  };
+  thread_local std::vector<Span> spans;
+  thread_local std::vector<float> covers;
+  spans.clear();
+  covers.clear();
+  CoverageRaster& raster = SharedRaster();
+  auto blend = [&](int y, int x, const float* cov, int count, bool constant) {
+    uint32_t* row = img.Row(y) + x;
+    if (constant) {
+      src.BlendRun(row, count, cov[0]);
+      return;
+    }
+    for (int i = 0; i < count; ++i) src.Blend(row[i], cov[i]);
+  };
+  // Rows above the middle and its first row, which is kept.
+  raster.Begin(x0, y0, x1, ma + 1);
+  raster.AddLoop(px.data(), n);
+  raster.Resolve([&](int y, int x, const float* cov, int count, bool constant) {
+    if (y == ma) {
+      spans.push_back({x, count, constant, covers.size()});
+      covers.insert(covers.end(), cov, cov + (constant ? 1 : count));
+    }
+    blend(y, x, cov, count, constant);
+  });
+  for (int y = ma + 1; y < mb; ++y)
+    for (const Span& sp : spans) blend(y, sp.x, covers.data() + sp.at, sp.n, sp.constant);
+  if (mb < y1) {
+    raster.Begin(x0, mb, x1, y1);
+    raster.AddLoop(px.data(), n);
+    raster.Resolve(blend);
+  }
+}
+
 void Canvas::FillPolygon(std::span<const Vec2> points, const Color& c) {
   if (points.size() < 3) return;
   path_.clear();
@@ -118,7 +190,14 @@ void Canvas::FillPolygon(std::span<const Vec2> points, const Color& c) {
 void Canvas::FillRect(const Rect& r, const Color& c) {
   if (r.Empty()) return;
   const Vec2 pts[4] = {{r.x, r.y}, {r.Right(), r.y}, {r.Right(), r.Bottom()}, {r.x, r.Bottom()}};
-  FillPolygon(pts, c);
+  const Affine2D& m = state_.transform;
+  if (!fastPaths_ || m.b != 0.0f || m.c != 0.0f) {
+    FillPolygon(pts, c);
+    return;
+  }
+  Vec2 px[4];
+  for (int i = 0; i < 4; ++i) px[i] = m.Apply(pts[i]);
+  FillUprightConvex(px, c, false);
 }
 
 int Canvas::SegmentsFor(float pixelRadius, float sweepDegrees) const {
@@ -175,7 +254,11 @@ void Canvas::FillRoundedRect(const Rect& r, float radius, const Color& c) {
   AppendEllipse(path_, {r.Right() - radius, r.y + radius}, rr, 0, 270, 90, true);
   AppendEllipse(path_, {r.Right() - radius, r.Bottom() - radius}, rr, 0, 0, 90, true);
   AppendEllipse(path_, {r.x + radius, r.Bottom() - radius}, rr, 0, 90, 90, true);
-  FillPixelPolygon(path_, c);
+  const Affine2D& m = state_.transform;
+  if (fastPaths_ && m.b == 0.0f && m.c == 0.0f)
+    FillUprightConvex(path_, c, true);
+  else
+    FillPixelPolygon(path_, c);
 }
 
 void Canvas::FillSoftRoundedRect(const Rect& r, float radius, float softness, const Color& c) {

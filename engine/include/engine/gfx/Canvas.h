@@ -131,6 +131,11 @@ class Canvas {
   // current transform's scale.
   Vec2 MeasureText(const Font& font, std::string_view utf8, const TextStyle& style) const;
 
+  // Rectangles and rounded rectangles whose sides stay upright fill the rows between their edges
+  // as whole spans, each the same as the general rasterizer gives (which tests compare them with,
+  // by turning this off).
+  void UseFastPaths(bool on) { fastPaths_ = on; }
+
  private:
   struct State {
     Affine2D transform;
@@ -138,6 +143,10 @@ class Canvas {
     float alpha = 1.0f;
   };
   void FillPixelPolygon(std::span<const Vec2> pixelPoints, const Color& c);
+  // A convex outline whose two sides crossing its middle are upright: rows that only those sides
+  // cross are alike, so one is rasterized and the others copy its spans. `slantedInside`: edges
+  // other than upright and level ones must lie inside the clip (their cut by it would differ).
+  void FillUprightConvex(std::span<const Vec2> pixelPoints, const Color& c, bool slanted);
   void AppendEllipse(std::vector<Vec2>& out, Vec2 center, Vec2 radii, float rotationDegrees, float start,
                      float sweep, bool includeEnd) const;
   int SegmentsFor(float pixelRadius, float sweepDegrees) const;
@@ -146,6 +155,7 @@ class Canvas {
   State state_;
   std::vector<State> stack_;
   std::vector<Vec2> path_;  // scratch
+  bool fastPaths_ = true;
 };
 
 }  // namespace engine
