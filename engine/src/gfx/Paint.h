@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/Math.h"
 #include "engine/gfx/Image.h"
@@ -63,15 +66,39 @@ inline int BlendOpaqueGroups(uint32_t* px, int n, uint32_t pr, uint32_t pg, uint
   const U16x8 mul = {ia, ia, ia, ia, ia, ia, ia, ia};
   auto div255 = [](U16x8 x) {  // Div255 in each lane: x <= 255 * 255
     x += 128;
+#if defined(__SSE2__)
+    // (x * 257) >> 16 is the same as (x + (x >> 8)) >> 8 for every x + 128 up to 255 * 255 + 128.
+    const U16x8 k257 = {257, 257, 257, 257, 257, 257, 257, 257};
+    return reinterpret_cast<U16x8>(
+        _mm_mulhi_epu16(reinterpret_cast<__m128i>(x), reinterpret_cast<__m128i>(k257)));
+#else
     return (x + (x >> 8)) >> 8;
+#endif
+  };
+  auto over = [&](U16x8 d) { return (div255((d & 0xFF) * mul) + addRB) | ((div255((d >> 8) * mul) + addGA) << 8); };
+  auto blend4 = [&](uint32_t* p) {
+    U16x8 d;
+    __builtin_memcpy(&d, p, 16);
+    const U16x8 out = over(d);
+    __builtin_memcpy(p, &out, 16);
   };
   int i = 0;
+#if defined(__SSE2__)
+  // Eight at a time while the target stays opaque (one test of the loaded pixels), then four.
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF), ones = _mm_set1_epi32(-1);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i + 4));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(_mm_and_si128(a, b), colour), ones);
+    if (_mm_movemask_epi8(opaque) != 0xFFFF) break;
+    const U16x8 oa = over(reinterpret_cast<U16x8>(a)), ob = over(reinterpret_cast<U16x8>(b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), reinterpret_cast<__m128i>(oa));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i + 4), reinterpret_cast<__m128i>(ob));
+  }
+#endif
   for (; i + 4 <= n; i += 4) {
     if ((px[i] & px[i + 1] & px[i + 2] & px[i + 3]) < 0xFF000000u) break;
-    U16x8 d;
-    __builtin_memcpy(&d, px + i, 16);
-    const U16x8 out = (div255((d & 0xFF) * mul) + addRB) | ((div255((d >> 8) * mul) + addGA) << 8);
-    __builtin_memcpy(px + i, &out, 16);
+    blend4(px + i);
   }
   return i;
 }

@@ -397,17 +397,21 @@ void Module::ComponentDestroyed(Component& c) {
 }
 
 void Module::SyncIn() {
-  // Objects destroyed earlier in this frame leave the world now, without exits.
-  std::vector<Rigidbody2D*> goneBodies;
-  for (Rigidbody2D* rb : bodies_) {
-    if (Doomed(rb)) goneBodies.push_back(rb);
+  // Objects destroyed earlier in this frame leave the world now, without exits. Every destroy
+  // changes the engine's lookup generation: while it stands still there is nobody to look for.
+  if (doomScan_ != Engine::LookupGeneration()) {
+    doomScan_ = Engine::LookupGeneration();
+    std::vector<Rigidbody2D*> goneBodies;
+    for (Rigidbody2D* rb : bodies_) {
+      if (Doomed(rb)) goneBodies.push_back(rb);
+    }
+    for (Rigidbody2D* rb : goneBodies) DisableBody(rb);
+    std::vector<Collider2D*> goneColliders;
+    for (Collider2D* c : colliders_) {
+      if (Doomed(c)) goneColliders.push_back(c);
+    }
+    for (Collider2D* c : goneColliders) ForgetCollider(c);
   }
-  for (Rigidbody2D* rb : goneBodies) DisableBody(rb);
-  std::vector<Collider2D*> goneColliders;
-  for (Collider2D* c : colliders_) {
-    if (Doomed(c)) goneColliders.push_back(c);
-  }
-  for (Collider2D* c : goneColliders) ForgetCollider(c);
 
   for (Rigidbody2D* rb : bodies_) {
     rb->ApplyData();

@@ -100,6 +100,7 @@ class Module {
   std::vector<Collider2D*> colliders_;
   std::vector<Joint2D*> joints_;
   bool stepping_ = false;
+  unsigned long doomScan_ = 0;  // lookup generation of the last search for destroyed components
 
   Vec2 pointer_;
   bool pointerPresent_ = false;
