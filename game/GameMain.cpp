@@ -10,6 +10,17 @@
 #include "sdk/Purchases.h"
 #include "sdk/Services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "game/app/GlobalController.h"
+
+// The page calls this when the browser refused to store the progress (tools/web/storage.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhook_storage_failed() {
+  game::GlobalController::Notify(game::Notice::CannotSaveHere);
+}
+#endif
+
 namespace game {
 
 const std::vector<std::string>& GameFlags() {

@@ -19,6 +19,14 @@ I* Find() {
   return engine::FindObjectOfType<I>();
 }
 
+// What a notice line tells the player: one cause, one text (NoticeText). Any part of the game that
+// has to tell the player something in passing adds its cause here.
+enum class Notice {
+  NoVideo,           // a video button was pressed with no video to show
+  CannotSaveHere,    // the browser refused to store the progress (storage full, blocked or failing)
+};
+const char* NoticeText(Notice cause);
+
 // The main scene's UI controller.
 class IGameUI {
  public:
@@ -44,9 +52,9 @@ class IGameUI {
   }
   // The player started drawing: the in-game panel (level number, hint, skip) steps aside.
   virtual void InGameUI(int n) = 0;
-  // A short line over everything for a moment (e.g. no video to show right now). An interface
-  // without a notice line ignores it.
-  virtual void ShowNotice(const std::string& text) { (void)text; }
+  // A short line over everything for a moment (NoticeText(cause)). An interface without a notice
+  // line ignores it.
+  virtual void ShowNotice(Notice cause) { (void)cause; }
 };
 
 // The level's gameplay controller.

@@ -1,5 +1,6 @@
 #include "game/app/GlobalController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/prefs/Prefs.h"
@@ -9,6 +10,34 @@
 #include "sdk/Services.h"
 
 namespace game {
+
+const char* NoticeText(Notice cause) {
+  switch (cause) {
+    case Notice::NoVideo:
+      return "No video right now. Try again in a moment.";
+    case Notice::CannotSaveHere:
+      return "Progress can't be saved in this browser";
+  }
+  return "";
+}
+
+void GlobalController::Notify(Notice cause) {
+  if (!engine::Engine::Exists()) {
+    PendingNotice = cause;
+    return;
+  }
+  if (auto* ui = Find<IGameUI>()) {
+    ui->ShowNotice(cause);
+    return;
+  }
+  PendingNotice = cause;
+}
+
+std::optional<Notice> GlobalController::TakePendingNotice() {
+  std::optional<Notice> cause = PendingNotice;
+  PendingNotice.reset();
+  return cause;
+}
 
 engine::Vec2 GlobalController::ScreenPixels() {
   return {static_cast<float>(engine::Screen::windowWidth()),
@@ -74,7 +103,7 @@ void GlobalController::ShowRewardedVideo(Callback callback) {
   // Nothing to show yet (no fill, still loading): the button the player pressed says so rather
   // than doing nothing; the mediation keeps loading the next video meanwhile.
   if (!ready)
-    if (auto* ui = Find<IGameUI>()) ui->ShowNotice(kNoVideoNotice);
+    if (auto* ui = Find<IGameUI>()) ui->ShowNotice(Notice::NoVideo);
 }
 
 bool GlobalController::IsRewardedVideoReady() const {
@@ -125,6 +154,7 @@ void GlobalController::ResetStatics() {
   ReplayingLevel = ReplayCount = 0;
   CurrentStage = StageScreen::None;
   CurrentLevelType = LevelType::Main;
+  PendingNotice.reset();
 }
 
 void GlobalController::Reflect(engine::TypeBuilder<GlobalController>& t) {

@@ -2,6 +2,7 @@
 // The game's class-wide settings and run state, and the pass-through to the ad, rating and
 // leaderboard services. Created once per app run under the DontDestroyController root of the
 // splash scene; its class-wide fields outlive every reload of the main scene.
+#include <optional>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -42,6 +43,7 @@ class GlobalController : public engine::Component {
   static inline int ReplayCount = 0;     // restarts since the level was last won or skipped
   static inline StageScreen CurrentStage = StageScreen::None;
   static inline LevelType CurrentLevelType = LevelType::Main;
+  static inline std::optional<Notice> PendingNotice;
 
   // The device screen (the window) in pixels, as it is now; follows resizes.
   static engine::Vec2 ScreenPixels();
@@ -63,10 +65,9 @@ class GlobalController : public engine::Component {
   void ShowMREC();
   void ShowInterstitial();
   // Shows a rewarded video; `callback` runs once it has been watched to the end (with ForTesting,
-  // before this returns). With no video ready, the player is told so (kNoVideoNotice) and nothing
+  // before this returns). With no video ready, the player is told so (Notice::NoVideo) and nothing
   // is granted.
   void ShowRewardedVideo(Callback callback);
-  static constexpr const char* kNoVideoNotice = "No video right now. Try again in a moment.";
   // A rewarded video can be offered now (always with ForTesting); buttons that need one are shown
   // only while this holds.
   bool IsRewardedVideoReady() const;
@@ -79,6 +80,13 @@ class GlobalController : public engine::Component {
   static void FollowTwitter(MissionSuccessEvent* event);
   static void SubscribeYoutube(MissionSuccessEvent* event);
   static void LikePageFacebook(MissionSuccessEvent* event);
+
+  // Tells the player `cause` on the game's notice line: now when the game's UI is up, else as soon
+  // as it starts (the last cause waiting wins). Safe to call from outside a frame (the page's
+  // storage callbacks).
+  static void Notify(Notice cause);
+  // The cause waiting for the UI, cleared by the call.
+  static std::optional<Notice> TakePendingNotice();
 
   // Restores every class-wide default.
   static void ResetStatics();

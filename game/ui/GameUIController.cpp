@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Tween.h"
 #include "engine/prefs/Prefs.h"
@@ -95,6 +96,7 @@ void GameUIController::OnStart() {
   if (txtCoin && DataController::Instance)
     txtCoin->text = std::to_string(DataController::Instance->Data.Coin);
   UpdateShopNoti();
+  if (auto cause = G::TakePendingNotice()) ShowNotice(*cause);
 }
 
 void GameUIController::OnUpdate() {
@@ -290,10 +292,11 @@ void GameUIController::ShowRateUs(Callback onClose, Callback onRatePositive) {
   rate->Show();
 }
 
-void GameUIController::ShowNotice(const std::string& text) {
+void GameUIController::ShowNotice(Notice cause) {
   engine::CanvasGroup* g = notice.Get();
   if (!g) return;
-  if (txtNotice) txtNotice->text = text;
+  if (txtNotice) txtNotice->text = NoticeText(cause);
+  engine::LogInfo(std::string("notice: ") + NoticeText(cause));
   Tweens::Cancel(g->GetObject());
   g->Fade(1, 0.15f).SetOnComplete([ref = engine::Ref<engine::CanvasGroup>(g)] {
     if (ref) ref->Fade(0, 0.4f).SetDelay(kNoticeSeconds);

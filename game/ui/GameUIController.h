@@ -107,9 +107,9 @@ class GameUIController : public engine::Component, public IGameUI {
   void HideLevelSelector() override;
   // Coins fly from the win card's reward to the end screen's counter, which then counts up.
   void ShowCoinReward(int from, int to, Callback done) override;
-  // Fades the notice line in with `text`, keeps it kNoticeSeconds, fades it out; a second notice
-  // replaces the first.
-  void ShowNotice(const std::string& text) override;
+  // Fades the notice line in with NoticeText(cause), keeps it kNoticeSeconds, fades it out; a
+  // second notice replaces the first. A notice sent before the UI was up shows when it starts.
+  void ShowNotice(Notice cause) override;
   static constexpr float kNoticeSeconds = 1.6f;
 
   static constexpr int kFlyingCoins = 6;

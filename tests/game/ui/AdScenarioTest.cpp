@@ -200,7 +200,7 @@ TEST_F(AdScenarioTest, TheHintComesWithAWatchedVideoAndNotWithoutOne) {
   EXPECT_TRUE(ui->btnHint->ActiveInHierarchy());
   EXPECT_FALSE(hintSent());
   EXPECT_EQ(ui->notice->alpha, 1);
-  EXPECT_EQ(ui->txtNotice->text, GlobalController::kNoVideoNotice);
+  EXPECT_EQ(ui->txtNotice->text, game::NoticeText(game::Notice::NoVideo));
   EXPECT_FALSE(ui->notice->blocksRaycasts) << "the notice never takes a tap meant for the game";
   Seconds(GameUIController::kNoticeSeconds + 0.6f);
   EXPECT_EQ(ui->notice->alpha, 0) << "the notice goes away by itself";
@@ -219,6 +219,28 @@ TEST_F(AdScenarioTest, TheHintComesWithAWatchedVideoAndNotWithoutOne) {
 }
 
 // The win panel's extra coins: a watched video pays earningX once, committed, and the button goes.
+// The notice line carries other causes than the video buttons' (the page's storage failing), and a
+// notice sent while no game screen is up (the splash) is shown once it is.
+TEST_F(AdScenarioTest, ANoticeShowsItsCausesTextAlsoWhenSentBeforeTheScreenIsUp) {
+  auto* ui = GameUIController::Instance.Get();
+  ASSERT_TRUE(ui && ui->notice && ui->txtNotice);
+  GlobalController::Notify(game::Notice::CannotSaveHere);
+  Seconds(0.3f);
+  EXPECT_EQ(ui->notice->alpha, 1);
+  EXPECT_EQ(ui->txtNotice->text, "Progress can't be saved in this browser");
+
+  eng->LoadScene("Splash");
+  Frames(1);
+  ASSERT_EQ(game::Find<game::IGameUI>(), nullptr) << "the splash has no notice line";
+  GlobalController::Notify(game::Notice::CannotSaveHere);
+  ASSERT_TRUE(RunUntil(Playing, 20));
+  Seconds(0.3f);
+  ui = GameUIController::Instance.Get();
+  ASSERT_TRUE(ui && ui->notice && ui->txtNotice);
+  EXPECT_EQ(ui->notice->alpha, 1);
+  EXPECT_EQ(ui->txtNotice->text, "Progress can't be saved in this browser");
+}
+
 TEST_F(AdScenarioTest, TheExtraCoinsOfAWinArePaidOnceForAWatchedVideo) {
   StageController::Instance->End(true);
   auto* ui = GameUIController::Instance.Get();
