@@ -150,7 +150,7 @@ void MAXAdsController::LoadAds() {
     c.isRewardShowing = false;
     c.onRewarded = nullptr;
     // The player pressed a video button and no video came: the same word as when none is ready.
-    if (auto* ui = Find<IGameUI>()) ui->ShowNotice(GlobalController::kNoVideoNotice);
+    if (auto* ui = Find<IGameUI>()) ui->ShowNotice(Notice::NoVideo);
   });
   On(reward, E(Ev::RewardReceived), [](C& c, const Cb& cb) {
     if (c.Current(cb)) c.OnRewardReceived(cb);

@@ -318,7 +318,7 @@ TEST_F(AdScenarioTest, AVideoThatFailsToDisplayShowsTheNoVideoNotice) {
   EXPECT_FALSE(gp->hint->ActiveSelf());
   EXPECT_TRUE(ui->btnHint->ActiveInHierarchy());
   EXPECT_EQ(ui->notice->alpha, 1);
-  EXPECT_EQ(ui->txtNotice->text, GlobalController::kNoVideoNotice);
+  EXPECT_EQ(ui->txtNotice->text, game::NoticeText(game::Notice::NoVideo));
 }
 
 // The win panel says what the win pays: Next's coins, and with the extra coins of a video both,

@@ -411,7 +411,7 @@ TEST_F(GameUITest, PanelsDoNotOverlapAndNoControlIsUnderAnAdAtThreeScreenShapes)
       if (name == "shop") shop->Show();
       if (name == "settings") ui->ShowSetting();
       if (name == "selector") ui->ShowLevelSelector();
-      ui->ShowNotice("A notice");
+      ui->ShowNotice(game::Notice::NoVideo);
       Seconds(0.5f);
       engine::UiSystem::Get().UpdateLayout();
       for (const std::string& path : ControlsUnderAds(canvas, {mrec, banner}, rectOf))
