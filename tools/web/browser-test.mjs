@@ -32,7 +32,10 @@ function findChromium() {
 }
 
 let passed = 0, failed = 0;
+// SKYHOOK_BROWSER_CHECKS=REGEX runs only the checks whose names match (while working on one).
+const only = process.env.SKYHOOK_BROWSER_CHECKS ? new RegExp(process.env.SKYHOOK_BROWSER_CHECKS) : null;
 async function check(name, fn) {
+  if (only && !only.test(name)) return;
   const t0 = Date.now();
   try {
     await fn();
@@ -99,8 +102,9 @@ const clickPlay = (page, how) => clickAt(page, 270, 570, how);
 let server = await serve(www, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 // Level 1's solution, replayed by game time: its Play tap and path come 8 s later than in the
-// recorded script. The splash loads the game's scene over a number of frames that grows on a busy
-// machine (up to several game seconds), and a player closing the app-open ad needs the time too.
+// recorded script, which was made on a first opening. From the second opening on the splash fills
+// its loading bar over 6 s (an app-open ad may run meanwhile) before the home screen is up, and a
+// player closing that ad needs the time too.
 const recorded = JSON.parse(fs.readFileSync(path.join(here, 'scripts', 'level1-solution.input.json'), 'utf8'));
 fs.writeFileSync(path.join(www, 'level1-solution.input.json'),
                  JSON.stringify({ events: recorded.events.map((e) => ({ ...e, t: e.t + 8 })) }));
@@ -255,6 +259,49 @@ try {
       await page.browserContext().close();
     });
 
+    await check('a damaged saved store is moved aside once, and saves reach browser storage again', async () => {
+      const page = await openPage();
+      await page.goto(base + noAppOpenAd, { waitUntil: 'load' });
+      await waitForHome(page, 60000);
+      await settled(page);
+      // The saved record's store file is damaged (as a half-written or foreign file would be).
+      const record = () => page.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('skyhook');
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const get = req.result.transaction('files').objectStore('files').get('data');
+          get.onsuccess = () => {
+            const r = get.result;
+            resolve({ generation: r.generation, names: Object.keys(r.files), head: Array.from(r.files['prefs.sqlite'].slice(0, 6)) });
+            req.result.close();
+          };
+        };
+      }));
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.open('skyhook');
+        req.onsuccess = () => {
+          const tx = req.result.transaction('files', 'readwrite');
+          const junk = new TextEncoder().encode('SQLite format 3\0' + 'not a database '.repeat(400));
+          tx.objectStore('files').put({ generation: 1000, owner: 'elsewhere', files: { 'prefs.sqlite': junk } }, 'data');
+          tx.oncomplete = () => { req.result.close(); resolve(); };
+          tx.onabort = () => reject(tx.error);
+        };
+      }));
+      await page.goto(base + noAppOpenAd, { waitUntil: 'load' });
+      await waitForHome(page, 60000);
+      await settled(page);
+      const movedAside = () => page.evaluate(() => window.skyhook.log.filter((l) => /is damaged/.test(l)).length);
+      expect(await movedAside() === 1, 'the damaged store was not reported as moved aside');
+      const after = await record();
+      expect(after.generation > 1000, `the fresh store did not reach browser storage (generation ${after.generation})`);
+      expect(after.names.filter((n) => n.includes('.corrupt-')).length === 1, `files saved: ${after.names.join(', ')}`);
+      expect(String.fromCharCode(...after.head) === 'SQLite', 'the saved store is not a database');
+      await page.goto(base + noAppOpenAd, { waitUntil: 'load' });
+      await waitForHome(page, 60000);
+      expect(await movedAside() === 0, 'the store is moved aside again on the next opening');
+      await page.browserContext().close();
+    });
+
     // Two tabs of one browser profile. Whatever the order, a tab opened afterwards starts from the
     // latest progress (level 1 won: the home screen offers level 2), and the tab that waits or was
     // left says so.
@@ -278,14 +325,22 @@ try {
       await page.waitForFunction(() => window.skyhook.storage.saves > 0 && !window.skyhook.storage.busy,
                                  { timeout: 10000, polling: 100 });
     }
-    // The store's save is held open for a while (the transaction kept busy): a save under way.
+    // The store's saves take a while before they reach IndexedDB (its opening held back 1.5 s): a
+    // save is under way, not yet begun in IndexedDB itself, when the other tab asks to continue.
     const slowSaves = (page) => page.evaluate(() => {
-      const put = IDBObjectStore.prototype.put;
-      IDBObjectStore.prototype.put = function (...a) {
-        const r = put.apply(this, a);
-        const os = this, until = performance.now() + 1500;
-        (function spin() { if (performance.now() < until) os.get('spin').onsuccess = spin; })();
-        return r;
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...a) {
+        const late = {};
+        setTimeout(() => {
+          const real = open.apply(this, a);
+          for (const ev of ['success', 'error', 'blocked', 'upgradeneeded'])
+            real['on' + ev] = (e) => {
+              late.result = real.result;
+              late.error = real.error;
+              if (late['on' + ev]) late['on' + ev](e);
+            };
+        }, 1500);
+        return late;
       };
     });
     const solution = noAppOpenAd + '&input=level1-solution.input.json';
