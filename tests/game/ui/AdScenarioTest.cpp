@@ -369,4 +369,30 @@ TEST_F(AdScenarioTest, TheWinPanelsStarsCountTheReplays) {
   }
 }
 
+// The level selector's number panel with the rectangle ad up below it: every tap counts.
+TEST_F(AdScenarioTest, TheNumberPanelsButtonsAnswerWithTheRectangleAdShown) {
+  game::DataController::Instance->Data.LevelIndex = 5;
+  StageController::Instance->GetBackToLevelSelector();
+  Seconds(1.5f);  // the cover comes and goes, the panel grows
+  ASSERT_TRUE(ads::MRecVisible());
+  auto tap = [this](const std::string& path) {
+    engine::Object* o = GameUIController::Instance->GetObject()->Find("Canvas/Selector/Panel/Jump/" + path);
+    ASSERT_TRUE(o) << path;
+    engine::Vec2 c[4];
+    ASSERT_TRUE(o->GetComponent<engine::RectTransform>()->GetPixelCorners(c));
+    engine::InputEvent e;
+    e.position = {(c[0].x + c[2].x) / 2, engine::Screen::height() - (c[0].y + c[2].y) / 2};
+    e.type = engine::InputEventType::PointerDown;
+    engine::Input::Feed(e);
+    Frames(2);
+    e.type = engine::InputEventType::PointerUp;
+    engine::Input::Feed(e);
+    Frames(2);
+  };
+  for (const char* button : {"MinusSlot/Minus", "PlusSlot/Plus", "PlusSlot/Plus", "GoSlot/Go"}) tap(button);
+  Frames(2);
+  EXPECT_EQ(GlobalController::CurrentLevelIndex, 6) << "from 5: minus, plus, plus";
+  EXPECT_EQ(game::DataController::Instance->Data.LevelIndex, 5) << "the saved highest level stays";
+}
+
 }  // namespace
