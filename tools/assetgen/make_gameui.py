@@ -225,8 +225,9 @@ result_label = node("ResultLabel", (0, 0), [stretch()], [
     ]),
     # The gift of every third level, in the lower left corner beside the rectangle ad.
     gift("Canvas/ResultLabel/Gift", (135, 205), (0, 0)),
-    # The coin counter of the end screen, upper right and clear of the goal; Next's coins fly to it.
-    node("Coins", (360, 840), [rect((330, 110)), image("#00000055", 55, raycast=False)], [
+    # The coin counter of the end screen, upper right and clear of the goal (held to the top right
+    # corner on a tall phone too); Next's coins fly to it.
+    node("Coins", (-180, -120), [rect((330, 110), (1, 1)), image("#00000055", 55, raycast=False)], [
         node("Coin", (-110, 0), [rect((80, 80)), image(GOLD, 40, raycast=False)], [
             label("Mark", "$", 52, (0, 2), (80, 80), "#b7791f")]),
         node("Amount", (45, 0), [rect((200, 100)), text("0", 60, WHITE, "MiddleCenter")]),

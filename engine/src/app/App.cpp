@@ -188,8 +188,8 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
          "  --input FILE           replay a JSON timeline of pointer events and key presses\n"
          "  --record FILE          record this session's input in the same format\n"
          "  --scene NAME           first scene (default Splash)\n"
-         "  --screen WxH           headless: the screen's size in pixels (default 540x960), e.g.\n"
-         "                         1170x2532 for a tall phone\n" +
+         "  --screen WxH           the screen's size in pixels (default 540x960), e.g. 1170x2532 for\n"
+         "                         a tall phone: the headless frame, or the window's starting size\n" +
          gameFlagsHelp + "  --help                 this text\n";
 }
 
@@ -281,7 +281,11 @@ class AppRun {
     // pixels, in the shape FrameSizeFor picks (the whole of a tall phone, bars on a wide window).
     Screen::SetSize(options_.screen.width, options_.screen.height);
     std::unique_ptr<IDisplay> display;
-    if (!options_.headless) display = CreateSdlDisplay(DisplayOptions{});
+    if (!options_.headless) {
+      DisplayOptions window;
+      window.windowSize = window.framebufferSize = {options_.screen.width, options_.screen.height};
+      display = CreateSdlDisplay(window);
+    }
     windowed_ = display != nullptr;
     display_ = display.get();
     FollowDisplay();

@@ -22,7 +22,8 @@ Vec2 WindowToContent(Vec2 windowPoint, PixelSize window, PixelSize content) {
 
 Vec2 WindowPointToContent(Vec2 windowPoint, PixelSize window, PixelSize drawable, PixelSize content) {
   if (window.width > 0 && window.height > 0 && drawable.width > 0 && drawable.height > 0)
-    windowPoint = {windowPoint.x * drawable.width / window.width, windowPoint.y * drawable.height / window.height};
+    windowPoint = {windowPoint.x * drawable.width / window.width,
+                   windowPoint.y * drawable.height / window.height};
   else
     drawable = window;
   return WindowToContent(windowPoint, drawable, content);

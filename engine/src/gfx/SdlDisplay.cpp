@@ -96,9 +96,10 @@ class SdlDisplay final : public IDisplay {
       if (!ctx) return;
       if ($2) { ctx.fillStyle = '#000'; ctx.fillRect(0, 0, $0, $1); }
       if ($3 > 0 && $4 > 0)
-        ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $5, $3 * $4 * 4), $3, $4), $6, $7);
-    }, canvas.width, canvas.height, bars ? 1 : 0, frame.Empty() ? 0 : frame.Width(), frame.Empty() ? 0 : frame.Height(),
-       frame.Empty() ? nullptr : frame.Pixels(), x, y);
+        ctx.putImageData(
+          new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $5, $3 * $4 * 4), $3, $4), $6, $7);
+    }, canvas.width, canvas.height, bars ? 1 : 0, frame.Empty() ? 0 : frame.Width(),
+       frame.Empty() ? 0 : frame.Height(), frame.Empty() ? nullptr : frame.Pixels(), x, y);
     // clang-format on
   }
 #else

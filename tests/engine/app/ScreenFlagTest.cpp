@@ -1,4 +1,4 @@
-// --screen WxH: the headless frame's size.
+// --screen WxH: the headless frame's size, or the window's starting size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,7 @@ TEST(ScreenFlag, TakesWidthByHeightAndRefusesAnythingElse) {
     int width, height;
   };
   const Case cases[] = {
-      {"1170x2532", true, 1170, 2532}, {"16x16", true, 16, 16},  {"540x", false, 0, 0},
+      {"1170x2532", true, 1170, 2532}, {"16x16", true, 16, 16},   {"540x", false, 0, 0},
       {"540x960x2", false, 0, 0},      {"540 x960", false, 0, 0}, {"0x960", false, 0, 0},
       {"540x9000", false, 0, 0},       {"-540x960", false, 0, 0}, {"wide", false, 0, 0},
   };

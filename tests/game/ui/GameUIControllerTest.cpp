@@ -425,6 +425,11 @@ TEST_F(GameUITest, PanelsDoNotOverlapAndNoControlIsUnderAnAdAtThreeScreenShapes)
         if (endPanel) {
           EXPECT_FALSE(overlap(r, goal)) << path << " covers the goal";
         }
+        // The counters and buttons of the top bar keep to the top edge on a tall phone too.
+        const std::string p = path;
+        if (p == "ResultLabel/Coins" || p == "Home/Coins" || p == "Home/SettingsButtonSlot" ||
+            p == "InGame/LevelPill")
+          EXPECT_LT(r.y, 0.06f * shape.h) << path << " is not held to the top edge";
         rects.push_back(r);
       }
       for (size_t i = 0; i < rects.size(); ++i)

@@ -33,7 +33,7 @@ struct AppOptions {
   std::string firstScene = "Splash";
   struct {
     int width = 540, height = 960;
-  } screen;  // headless frame size in pixels
+  } screen;  // the headless frame's size in pixels, or the window's starting size
   bool help = false;
   // Flags the engine does not know, in order, for the game to read ("--level 5").
   std::vector<std::string> extra;
