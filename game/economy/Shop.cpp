@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -192,7 +193,7 @@ void Shop::CollectCoin(int value) {
   DataController* data = DataController::Instance.Get();
   if (!data) return;
   const int before = data->Data.Coin;
-  data->Data.Coin += value;
+  data->Data.Coin = engine::math::SaturatingAdd(data->Data.Coin, value);
   data->SaveData();
   AnimateCoins(before, data->Data.Coin);
   Refresh();
@@ -220,7 +221,7 @@ void Shop::OnCoinPackPurchase(int id) {
                              }
                              // The panel went with a reload meanwhile: the coins are granted all the same.
                              if (DataController* data = DataController::Instance.Get()) {
-                               data->Data.Coin += CoinsOf(pack);
+                               data->Data.Coin = engine::math::SaturatingAdd(data->Data.Coin, CoinsOf(pack));
                                data->SaveData();
                              }
                            });

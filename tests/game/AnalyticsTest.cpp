@@ -130,6 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RemoteCase{"Remote45", sdk::remote_config::FetchMode::Succeed, "{\"inter_ads_interval\": 45}",
                    sdk::DependencyStatus::Available, 45, "Call fetch done"},
+        // Values past the integer range are held at its ends (a cast of them was undefined).
+        RemoteCase{"AboveTheRange", sdk::remote_config::FetchMode::Succeed, "{\"inter_ads_interval\": 1e19}",
+                   sdk::DependencyStatus::Available, 9.223372e18f, "Call fetch done"},
+        RemoteCase{"FarAboveTheRange", sdk::remote_config::FetchMode::Succeed,
+                   "{\"inter_ads_interval\": 1e308}", sdk::DependencyStatus::Available, 9.223372e18f,
+                   "Call fetch done"},
+        RemoteCase{"AWholeNumberAboveTheRange", sdk::remote_config::FetchMode::Succeed,
+                   "{\"inter_ads_interval\": 18446744073709551615}", sdk::DependencyStatus::Available,
+                   9.223372e18f, "Call fetch done"},
+        RemoteCase{"FarBelowTheRange", sdk::remote_config::FetchMode::Succeed,
+                   "{\"inter_ads_interval\": -1e308}", sdk::DependencyStatus::Available, -9.223372e18f,
+                   "Call fetch done"},
         RemoteCase{"NoRemoteValue", sdk::remote_config::FetchMode::Succeed, nullptr,
                    sdk::DependencyStatus::Available, 20, "Fetch completed successfully!"},
         RemoteCase{"MalformedFile", sdk::remote_config::FetchMode::Succeed, "{\"inter_ads_interval\": ",

@@ -124,3 +124,23 @@ TEST(SkeletonData, MissingFileLogsAndCachesTheFailure) {
   EXPECT_EQ(log.Errors(), 1) << log.Text();
   EXPECT_TRUE(log.Contains("does_not_exist.json")) << log.Text();
 }
+
+// A circle's outline has 24 to 64 points by its size; a radius whose scaled size is past the int
+// range once gave the smallest outline (and undefined behaviour) instead of the largest.
+TEST(SkeletonData, CircleOutlinesHoldTheirPointCountForAnySize) {
+  struct Case {
+    const char* radius;
+    size_t points;
+  } cases[] = {{"0.01", 24}, {"0.3", 48}, {"1", 64}, {"3e7", 64}, {"3e38", 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    LogCapture log;
+    auto data = ParseSkeletonData(std::string(R"({"bones": [{"name": "root"}], "slots": [{"name": "a", "bone": "root"}],
+        "skins": {"default": {"a": {"c": {"type": "circle", "radius": )") + c.radius + "}}}}}",
+                                  "circle.json");
+    ASSERT_TRUE(data) << log.Text();
+    const Attachment* a = data->DefaultSkin()->Find(0, "c");
+    ASSERT_TRUE(a) << log.Text();
+    EXPECT_EQ(a->shapes.at(0).points.size(), c.points);
+  }
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,25 @@ TEST_F(ShopTest, ACoinPackIsGrantedAndCommittedOnlyWhenConfirmed) {
     EXPECT_EQ(data->Data.Coin, c.coins);
     EXPECT_EQ(Stored().Coin, c.coins);
     EXPECT_EQ(Cell(1)->btnPurchaseCanvasGroup->interactable, c.coins >= 500);
+  }
+}
+
+// A balance near the top of the int range once wrapped to a large debt with the 2000 pack.
+TEST_F(ShopTest, ACoinPackOnATopBalanceHoldsAtTheLargestAmount) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  for (bool panelGone : {false, true}) {
+    SCOPED_TRACE(panelGone ? "granted after the shop went" : "granted by the shop");
+    Open(2147483000);
+    shop->OnCoinPackPurchase(static_cast<int>(game::CoinPackID::hugepouch));
+    if (panelGone) {
+      Object::Destroy(root);
+      root = nullptr;
+      Frames(1);
+    }
+    sdk::purchases::PressConfirm();
+    Frames(2);
+    EXPECT_EQ(data->Data.Coin, kTop);
+    EXPECT_EQ(Stored().Coin, kTop);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "engine/base/Trig.h"
 
@@ -102,6 +104,19 @@ namespace math {
 constexpr int SaturatingAdd(int a, int b) {
   const long long s = static_cast<long long>(a) + b;
   return s > 2147483647LL ? 2147483647 : s < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(s);
+}
+// A float from data (a file, a fuzzer, a remote value) turned into an integer: truncated toward zero
+// and held at the integer type's range, with NaN giving `nan`. Every loader converts through this:
+// a plain cast of a value outside the range is undefined behaviour.
+template <class Int, class Float>
+constexpr Int ClampToInt(Float v, Int nan = 0) {
+  static_assert(std::is_integral_v<Int> && std::is_floating_point_v<Float>);
+  constexpr Int lo = std::numeric_limits<Int>::min(), hi = std::numeric_limits<Int>::max();
+  if (!(v == v)) return nan;
+  // hi as Float rounds up to a power of two (or is exact), lo is exact: both compare safely.
+  if (v >= static_cast<Float>(hi)) return hi;
+  if (v <= static_cast<Float>(lo)) return lo;
+  return static_cast<Int>(v);
 }
 constexpr float Clamp01(float v) {
   return v < 0 ? 0 : (v > 1 ? 1 : v);
