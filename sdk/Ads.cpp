@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/core/Guard.h"
 #include "engine/render/AppLifecycle.h"
@@ -463,12 +464,12 @@ void Configure(const std::filesystem::path& dataDir, const std::string& override
   Settings s;
   std::error_code ec;
   const std::filesystem::path file = dataDir / "ads.json";
-  if (!dataDir.empty() && std::filesystem::exists(file, ec)) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ParseSettingsJson(text.str(), s, error))
+  // exists() follows links: a dangling one counts as present, so it is reported, not skipped.
+  if (!dataDir.empty() && (std::filesystem::exists(file, ec) || std::filesystem::is_symlink(file, ec))) {
+    std::string text, error;
+    if (!engine::ReadFileText(file, text, error, engine::kMaxSettingsBytes, dataDir))
+      engine::LogError("ads: " + file.string() + ": cannot be read (" + error + "); the ad network uses its defaults");
+    else if (!ParseSettingsJson(text, s, error))
       engine::LogError("ads: " + file.string() + ": " + error + "; the ad network uses its defaults");
   }
   if (!overrides.empty()) {

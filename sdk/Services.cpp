@@ -1,6 +1,7 @@
 #include "sdk/Services.h"
 
 #include <atomic>
+#include <cstdint>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include "engine/base/CharConv.h"
 #include "engine/base/File.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Time.h"
@@ -97,9 +99,12 @@ void StartTask(std::function<void()> body) {
 void AppendLine(const char* file, const OJson& line) {
   if (S().dataDir.empty()) return;
   std::filesystem::path path = S().dataDir / file;
-  std::string error;
-  if (!engine::AppendFileText(path, line.dump(-1, ' ', false, OJson::error_handler_t::replace) + "\n", error))
+  std::string error, rotated;
+  // Event logs rotate like the game's log: a full one moves to "<file>.1".
+  if (!engine::AppendFileText(path, line.dump(-1, ' ', false, OJson::error_handler_t::replace) + "\n", error,
+                              engine::log::kMaxFileBytes, &rotated))
     engine::LogError("cannot append to " + path.string() + ": " + error);
+  if (!rotated.empty()) engine::LogError("event log: " + rotated);
 }
 
 OJson ParamJson(const Parameter& p) {
@@ -283,8 +288,8 @@ void FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTask)
         std::error_code ec;
         bool ok = true;
         std::string text, error;
-        const bool present = !file.empty() && std::filesystem::exists(file, ec);
-        if (present && !engine::ReadFileText(file, text, error, 1 << 20)) {
+        const bool present = !file.empty() && (std::filesystem::exists(file, ec) || std::filesystem::is_symlink(file, ec));
+        if (present && !engine::ReadFileText(file, text, error, engine::kMaxSettingsBytes, dir)) {
           engine::LogError(file.string() + ": cannot be read (" + error + "); fetch failed");
           ok = false;
         } else if (present) {
@@ -294,7 +299,11 @@ void FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTask)
             ok = false;
           } else {
             for (auto it = j.begin(); it != j.end(); ++it) {
-              if (it->is_number_integer())
+              if (it->is_number_unsigned())  // above the int64 range: held at its top
+                values[it.key()] = it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+                                       ? INT64_MAX
+                                       : static_cast<std::int64_t>(it->get<std::uint64_t>());
+              else if (it->is_number_integer())
                 values[it.key()] = it->get<std::int64_t>();
               else if (it->is_number())
                 values[it.key()] = it->get<double>();
@@ -366,7 +375,7 @@ std::int64_t GetLong(const std::string& key) {
   std::lock_guard lock(S().mutex);
   auto asLong = [](const Value& v) -> std::int64_t {
     if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (auto* d = std::get_if<double>(&v)) return engine::math::ClampToInt<std::int64_t>(*d);
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     try {
       return std::stoll(std::get<std::string>(v));

@@ -28,6 +28,7 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/base/File.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/base/Trig.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -140,7 +141,7 @@ Vec2 Place(Vec2 p, Vec2 offset, float rotation) {
 }
 
 int SegmentsFor(float radius) {
-  return std::clamp(int(std::ceil(radius * 160.0f)), 24, 64);
+  return std::clamp(engine::math::ClampToInt<int>(std::ceil(radius * 160.0f)), 24, 64);
 }
 
 Shape ParseShape(const json& j, const std::string& path) {
@@ -545,7 +546,7 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& file) {
   std::string text, error;
-  if (!ReadFileText(file, text, error)) {
+  if (!ReadFileText(file, text, error, kMaxJsonAssetBytes)) {
     LogError(file.string() + ": cannot open skeleton file (" + error + ")");
     return nullptr;
   }

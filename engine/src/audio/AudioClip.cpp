@@ -134,7 +134,7 @@ AudioClipPtr AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string
 AudioClipPtr AudioClip::Load(const std::filesystem::path& file, std::string name) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(file, bytes, error)) {
+  if (!ReadFileBytes(file, bytes, error, kMaxMediaAssetBytes)) {
     LogError("audio: cannot load " + file.string() + ": " + error);
     return nullptr;
   }

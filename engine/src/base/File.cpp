@@ -5,15 +5,52 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
+
+bool Within(const fs::path& real, const fs::path& folder) {
+  auto f = folder.begin(), r = real.begin();
+  for (; f != folder.end(); ++f, ++r) {
+    if (f->empty() && std::next(f) == folder.end()) break;  // a trailing slash
+    if (r == real.end() || *r != *f) return false;
+  }
+  return true;
+}
+
+// The real path of an open descriptor (where the links led), or empty where the system cannot say.
+fs::path PathOf(int fd) {
+  char buf[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  return fs::path(std::string(buf, static_cast<size_t>(n)));
+}
+
+std::string OutsideError(const fs::path& folder) {
+  return "leads out of " + folder.string() + " through a link";
+}
+
 template <class Buffer>
-bool ReadAll(const std::filesystem::path& file, Buffer& out, std::string& error, std::size_t maxBytes) {
+bool ReadAll(const fs::path& file, Buffer& out, std::string& error, std::size_t maxBytes, const fs::path& folder) {
   out.clear();
+  fs::path realFolder;
+  if (!folder.empty()) {
+    std::error_code ec;
+    realFolder = fs::weakly_canonical(folder, ec);
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec || realFolder.empty() || !Within(real, realFolder)) {
+      // Refused before opening: opening some devices already does something.
+      error = OutsideError(folder);
+      return false;
+    }
+  }
   // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
@@ -24,6 +61,14 @@ bool ReadAll(const std::filesystem::path& file, Buffer& out, std::string& error,
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  // A link swapped in between the check and the open is caught here.
+  if (!realFolder.empty()) {
+    const fs::path opened = PathOf(fd);
+    if (!opened.empty() && !Within(opened, realFolder)) {
+      error = OutsideError(folder);
+      return false;
+    }
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     error = std::strerror(errno);
@@ -65,21 +110,30 @@ bool ReadAll(const std::filesystem::path& file, Buffer& out, std::string& error,
 
 }  // namespace
 
-bool ReadFileText(const std::filesystem::path& file, std::string& out, std::string& error,
-                  std::size_t maxBytes) {
-  return ReadAll(file, out, error, maxBytes);
+bool ReadFileText(const fs::path& file, std::string& out, std::string& error, std::size_t maxBytes,
+                  const fs::path& folder) {
+  return ReadAll(file, out, error, maxBytes, folder);
 }
 
-bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error,
-                   std::size_t maxBytes) {
-  return ReadAll(file, out, error, maxBytes);
+bool ReadFileBytes(const fs::path& file, std::vector<std::uint8_t>& out, std::string& error,
+                   std::size_t maxBytes, const fs::path& folder) {
+  return ReadAll(file, out, error, maxBytes, folder);
 }
 
-int OpenForAppend(const std::filesystem::path& file, std::string& error) {
-  const int fd =
-      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+bool StaysInside(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path realFolder = fs::weakly_canonical(folder, ec);
+  if (ec || realFolder.empty()) return false;
+  const fs::path real = fs::weakly_canonical(file, ec);
+  return !ec && Within(real, realFolder);
+}
+
+int OpenForAppend(const fs::path& file, std::string& error) {
+  // O_NOFOLLOW: a link planted in the file's place is refused (ELOOP), never written through.
+  const int fd = ::open(file.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = errno == ELOOP ? "is a link; the game writes only its own files" : std::strerror(errno);
     return -1;
   }
   struct stat st {};
@@ -93,9 +147,43 @@ int OpenForAppend(const std::filesystem::path& file, std::string& error) {
   return fd;
 }
 
-bool AppendFileText(const std::filesystem::path& file, std::string_view text, std::string& error) {
-  const int fd = OpenForAppend(file, error);
+bool RotateFile(const fs::path& file, std::string& note) {
+  note.clear();
+  for (int n = 1; n <= 9; ++n) {
+    const fs::path aside = file.string() + "." + std::to_string(n);
+    struct stat st {};
+    // A file or a link there is replaced (the link itself, nothing it points to); anything else
+    // (a folder, a FIFO) keeps its name and the next one is tried.
+    if (::lstat(aside.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+    if (::rename(file.c_str(), aside.c_str()) != 0) continue;
+    if (n > 1)
+      note = file.filename().string() + ".1 is not a file; " + file.filename().string() + " moved to " +
+             aside.filename().string() + " instead";
+    return true;
+  }
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0;
+  if (fd >= 0) ::close(fd);
+  note = file.filename().string() + " cannot move aside (no free name from .1 to .9); " +
+         (emptied ? "it starts again empty" : "it cannot be emptied either");
+  return emptied;
+}
+
+bool AppendFileText(const fs::path& file, std::string_view text, std::string& error, std::uintmax_t rotateAt,
+                    std::string* rotateNote) {
+  int fd = OpenForAppend(file, error);
   if (fd < 0) return false;
+  if (rotateAt > 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) >= rotateAt) {
+      ::close(fd);
+      std::string note;
+      RotateFile(file, note);
+      if (rotateNote) *rotateNote = note;
+      fd = OpenForAppend(file, error);
+      if (fd < 0) return false;
+    }
+  }
   std::size_t done = 0;
   bool ok = true;
   while (done < text.size()) {

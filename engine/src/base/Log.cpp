@@ -28,18 +28,26 @@ LogState& State() {
   return s;
 }
 
+void Emit(LogState& s, const char* tag, std::string_view message);
+
 // Moves a full log to "<file>.1" (replacing the one before) so the log never outgrows two files.
+// When that name is taken by a folder another name is used, and the new log says so in one line;
+// a log that can neither move nor be emptied stops being written.
 void RotateIfFull(LogState& s) {
   if (!s.file || s.fileBytes < log::kMaxFileBytes) return;
   std::fclose(s.file);
   s.file = nullptr;
-  std::error_code ec;
-  std::filesystem::rename(s.path, s.path.string() + ".1", ec);
+  s.fileBytes = 0;
+  std::string note;
+  if (!RotateFile(s.path, note)) {
+    if (!s.quiet) std::fprintf(stderr, "[error] log: %s; logging to stderr only\n", note.c_str());
+    return;
+  }
   std::string error;
   const int fd = OpenForAppend(s.path, error);
   s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
   if (fd >= 0 && !s.file) ::close(fd);
-  s.fileBytes = 0;
+  if (!note.empty()) Emit(s, "[error] ", "log: " + note);
 }
 
 void Emit(LogState& s, const char* tag, std::string_view message) {

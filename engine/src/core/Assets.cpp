@@ -497,7 +497,13 @@ std::filesystem::path Assets::Resolve(std::string_view assetPath) {
     LogError("asset path '" + std::string(assetPath) + "' leaves the assets folder; refused");
     return {};
   }
-  return RootPath() / std::string(assetPath);
+  std::filesystem::path file = RootPath() / std::string(assetPath);
+  // A link inside the folder may point elsewhere inside it, never out of it.
+  if (!StaysInside(file, RootPath())) {
+    LogError("asset path '" + std::string(assetPath) + "' leaves the assets folder through a link; refused");
+    return {};
+  }
+  return file;
 }
 void Assets::ClearCache() {
   Cache().clear();
@@ -505,7 +511,7 @@ void Assets::ClearCache() {
 
 bool Assets::ReadJsonFile(const std::filesystem::path& file, Json& out) {
   std::string text, error;
-  if (!ReadFileText(file, text, error)) {
+  if (!ReadFileText(file, text, error, kMaxJsonAssetBytes)) {
     LogError(file.string() + ": cannot be read (" + error + ")");
     return false;
   }

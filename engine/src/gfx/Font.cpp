@@ -46,7 +46,7 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(file, bytes, error)) {
+  if (!ReadFileBytes(file, bytes, error, kMaxMediaAssetBytes)) {
     LogError("cannot open font " + file.string() + ": " + error);
     auto f = std::make_shared<Font>();
     f->name_ = file.string();

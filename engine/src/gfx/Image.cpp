@@ -57,7 +57,7 @@ void Image::Clear(Rgba8 p) {
 Image Image::LoadPng(const std::filesystem::path& file) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(file, bytes, error)) {
+  if (!ReadFileBytes(file, bytes, error, kMaxMediaAssetBytes)) {
     LogError("cannot load picture " + file.string() + ": " + error);
     return {};
   }

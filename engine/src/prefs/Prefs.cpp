@@ -5,6 +5,7 @@
 #endif
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <limits>
@@ -17,6 +18,9 @@
 
 namespace engine {
 namespace {
+
+// A store this large is not one the game wrote (its rows are a few kilobytes).
+constexpr std::uint64_t kMaxStoreBytes = std::uint64_t{64} << 20;
 
 // Column `type` of the prefs table.
 enum : int { kTypeInt = 0, kTypeFloat = 1, kTypeString = 2 };
@@ -117,6 +121,24 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
   return aside;
 }
 
+// The store is one of the game's own files: a link in its place (to a foreign database, say), a
+// folder, a FIFO or a device is refused before SQLite sees it, and so is a file too large to be ours.
+bool RefusedFile(const std::filesystem::path& file, std::string& why) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return false;  // missing: created
+  if (S_ISLNK(st.st_mode))
+    why = "is a link; the game keeps its progress only in a file of its own";
+  else if (S_ISDIR(st.st_mode))
+    why = "is a folder, not a file";
+  else if (!S_ISREG(st.st_mode))
+    why = "is not a regular file";
+  else if (static_cast<std::uint64_t>(st.st_size) > kMaxStoreBytes)
+    why = "is larger than " + std::to_string(kMaxStoreBytes) + " bytes";
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 struct PrefStore::Db {
@@ -142,7 +164,9 @@ OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& value
   sqlite3* db = nullptr;
   int rc =
       sqlite3_open_v2(file.c_str(), &db,
-                      readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                          SQLITE_OPEN_NOFOLLOW,
+                      nullptr);
   auto fail = [&](int code, std::string why) {
     OpenResult r = Fail(code, std::move(why));
     sqlite3_close_v2(db);
@@ -289,6 +313,11 @@ std::filesystem::path PrefStore::File() const {
 
 bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
   CloseLocked();
+  std::string refused;
+  if (RefusedFile(file, refused)) {
+    LogError("prefs: " + Quote(file) + " " + refused + "; left alone, keeping preferences in memory only");
+    return false;
+  }
   std::error_code ec;
   if (!readOnly && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
@@ -296,6 +325,30 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
   sqlite3* handle = nullptr;
   const bool askedReadOnly = readOnly;
   OpenResult r = LoadFile(file, handle, values_, badRows, readOnly);
+  if (r.outcome == OpenOutcome::Unusable && !askedReadOnly) {
+    // A full disk or a read-only folder: the stored progress is still read, and saving is tried
+    // again with every Save until the file can be written.
+    const std::string why = r.reason;
+    values_.clear();
+    badRows.clear();
+    readOnly = true;
+    r = LoadFile(file, handle, values_, badRows, readOnly);
+    retryFile_ = file;
+    if (r.outcome == OpenOutcome::Ok) {
+      db_ = std::make_unique<Db>();
+      db_->handle = handle;
+      file_ = file;
+      readOnly_ = true;
+      readOnlyLogged_ = true;  // said here, once
+      LogError("prefs: " + Quote(file) + " cannot be written (" + why +
+               "); the stored progress is used, and saving resumes once the file can be written");
+      return false;
+    }
+    values_.clear();
+    LogError("prefs: cannot open " + Quote(file) + " (" + why +
+             "); keeping preferences in memory until the file can be written");
+    return false;
+  }
   bool clean = true;
   if (r.outcome == OpenOutcome::Corrupt && readOnly) {
     // A damaged file we may not move aside: keep it untouched and run in memory.
@@ -354,8 +407,10 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
 }
 
 void PrefStore::CloseLocked() {
-  if (db_ && !readOnly_) SaveLocked();
+  if ((db_ && !readOnly_) || !retryFile_.empty()) SaveLocked();
   db_.reset();
+  retryFile_.clear();
+  saveFailed_ = false;
   file_.clear();
   readOnly_ = false;
   readOnlyLogged_ = false;
@@ -440,7 +495,45 @@ bool PrefStore::HasUnsavedChanges() const {
   return wipe_ || !dirty_.empty();
 }
 
+bool PrefStore::ReopenWritableLocked() {
+  std::map<std::string, Value, std::less<>> stored;
+  std::vector<BadRow> badRows;
+  sqlite3* handle = nullptr;
+  bool readOnly = false;
+  std::error_code ec;
+  if (retryFile_.has_parent_path()) std::filesystem::create_directories(retryFile_.parent_path(), ec);
+  std::string refused;
+  if (RefusedFile(retryFile_, refused)) return false;
+  const OpenResult r = LoadFile(retryFile_, handle, stored, badRows, readOnly);
+  if (r.outcome != OpenOutcome::Ok || readOnly) {
+    if (handle) sqlite3_close_v2(handle);
+    return false;
+  }
+  // What the file holds and memory does not (nothing could be read at the start) comes back; every
+  // change made meanwhile wins.
+  if (!wipe_)
+    for (auto& [key, value] : stored)
+      if (!dirty_.count(key)) values_.try_emplace(key, std::move(value));
+  db_ = std::make_unique<Db>();
+  db_->handle = handle;
+  file_ = retryFile_;
+  retryFile_.clear();
+  readOnly_ = false;
+  readOnlyLogged_ = false;
+  LogInfo("prefs: " + Quote(file_) + " can be written again; saving resumes");
+  return true;
+}
+
+bool PrefStore::CanSave() const {
+  std::lock_guard lock(mutex_);
+  return !readOnly_ && retryFile_.empty() && !saveFailed_;
+}
+
 bool PrefStore::SaveLocked() {
+  if (!retryFile_.empty() && (wipe_ || !dirty_.empty()) && !ReopenWritableLocked()) {
+    saveFailed_ = true;
+    return false;
+  }
   if (!db_) return true;
   if (!wipe_ && dirty_.empty()) return true;
   if (readOnly_) {
@@ -487,10 +580,12 @@ bool PrefStore::SaveLocked() {
     const std::string why = ErrorText(db);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     LogError("prefs: saving " + Quote(file_) + " failed (" + why + "); changes stay pending");
+    saveFailed_ = true;
     return false;
   }
   dirty_.clear();
   wipe_ = false;
+  saveFailed_ = false;
 #ifdef __EMSCRIPTEN__
   // In the browser the file is in memory, mirrored to the page's storage: the page copies it now.
   EM_ASM({

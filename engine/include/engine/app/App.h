@@ -51,7 +51,9 @@ std::filesystem::path DefaultDataDir();
 
 // One game process per data folder: two would overwrite each other's progress. Holds an exclusive
 // lock on <dir>/skyhook.lock for its lifetime (released by the system when the process dies, so a
-// killed game never leaves a stale lock).
+// killed game never leaves a stale lock). A folder the game may only read is locked through a
+// read-only descriptor (of the lock file, or of the folder when there is none); a link, FIFO or
+// folder in the lock file's place is refused.
 class DataFolderLock {
  public:
   // Null with `error` set when another process holds the folder or the lock file cannot be made.

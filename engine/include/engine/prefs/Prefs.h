@@ -50,6 +50,10 @@ class PrefStore {
   // returns false, logging once.
   bool OpenReadOnly(const std::filesystem::path& file);
   bool ReadOnly() const;
+  // False while changes cannot reach the file: it is held read-only, or could not be opened for
+  // writing (a full disk, a read-only folder; each Save tries again and saving resumes once it
+  // works), or the last Save failed. The game tells the player once.
+  bool CanSave() const;
   // Saves pending changes, closes the file and leaves an empty in-memory store.
   void Close();
   // Path of the backing file; empty while in memory only.
@@ -79,6 +83,7 @@ class PrefStore {
   bool OpenLocked(const std::filesystem::path& file, bool readOnly);
   void CloseLocked();
   bool SaveLocked();
+  bool ReopenWritableLocked();
   void MarkDirty(std::string_view key);
 
   mutable std::mutex mutex_;
@@ -89,6 +94,8 @@ class PrefStore {
   std::filesystem::path file_;
   bool readOnly_ = false;
   bool readOnlyLogged_ = false;
+  std::filesystem::path retryFile_;  // the file to open for writing at the next Save
+  bool saveFailed_ = false;
 };
 
 // The game's global preference store. Before any Open (and after Close) it is an in-memory store,
