@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/AppLifecycle.h"
+#include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
 #include "game/economy/AssetController.h"
 #include "game/persistence/DateText.h"
@@ -26,6 +27,18 @@ void DataController::OnCreate() {
   backgroundListener_ = engine::AppLifecycle::AddBackgroundListener([self] {
     if (self) self->SaveAll();
   });
+}
+
+void DataController::OnUpdate() {
+  if (engine::Prefs::Store().CanSave()) {
+    toldCannotSave_ = false;  // a later failure is told again
+    return;
+  }
+  if (toldCannotSave_) return;
+  if (auto* ui = Find<IGameUI>()) {
+    ui->ShowNotice(kCannotSaveNotice);
+    toldCannotSave_ = true;
+  }
 }
 
 void DataController::OnDestroy() {

@@ -33,8 +33,12 @@ class DataController : public engine::Component {
   std::string statsName = "com.pelk.game.gamestats";
 
   static constexpr const char* kFirstLoadKey = "Data163920210421";
+  // Said once on screen while the preference store cannot save (a full disk, a read-only folder);
+  // play goes on and saving resumes by itself once it can.
+  static constexpr const char* kCannotSaveNotice = "Progress cannot be saved right now.";
 
   void OnCreate() override;
+  void OnUpdate() override;
   void OnDestroy() override;
 
   void LoadData();
@@ -55,6 +59,7 @@ class DataController : public engine::Component {
   int backgroundListener_ = 0;
   void DailyLogin();
   std::string backupKey_;
+  bool toldCannotSave_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Loading the saved record and the loose preferences, the daily log-in step and the stored date.
 #include "GameTestSupport.h"
+#include "../support/SmallDisk.h"
 #include "engine/gfx/Display.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/InputModule.h"
@@ -282,6 +283,45 @@ TEST(DateText, ReadsTheFixedFormAndCommonGeneralForms) {
   for (const Case& c : cases) EXPECT_EQ(game::ParseDateText(c.text), c.expected) << c.text;
   EXPECT_EQ(game::ParseDateText(game::FormatDateText({1999, 12, 31})),
             game::DaysFromCivil({1999, 12, 31}) * 86400);
+}
+
+// A full disk once showed a fresh game (level 1, no coins) and said nothing. Now the stored
+// progress shows, the player is told once that it cannot be saved, and it saves once there is room.
+TEST_F(DataLoadTest, AFullDiskShowsTheStoredProgressSaysSoOnceAndSavesWhenItCan) {
+  testsupport::SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const auto file = disk.Path() / "prefs.sqlite";
+  ASSERT_TRUE(Prefs::Open(file));
+  StoreRecord(RecordAtLevel(2));
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Close();
+  disk.Fill();
+  struct NoticeUI : StubUI {
+    std::vector<std::string> notices;
+    void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  };
+  engine::LogCapture log;
+  Prefs::Open(file);
+  DataController* dc = Load();
+  auto* ui = AddPersistent<NoticeUI>("UI");
+  Frames(3);
+  EXPECT_EQ(dc->Data.LevelIndex, 2) << log.Text();
+  EXPECT_EQ(ui->notices, std::vector<std::string>{DataController::kCannotSaveNotice});
+  dc->Data.Coin = 40;  // a win meanwhile
+  dc->SaveData();
+  Frames(3);
+  EXPECT_EQ(ui->notices.size(), 1u) << "said once";
+  disk.Free();
+  dc->Data.Coin = 45;
+  dc->SaveData();
+  EXPECT_TRUE(Prefs::Store().CanSave()) << log.Text();
+  Prefs::Close();
+  engine::PrefStore again;
+  again.OpenReadOnly(file);
+  game::GameData stored;
+  engine::FromJson(again.GetString("com.pelk.game.gamedata"), stored);
+  EXPECT_EQ(stored.LevelIndex, 2);
+  EXPECT_EQ(stored.Coin, 45);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -121,6 +122,22 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
   return aside;
 }
 
+// "file:" URI of a path, every byte outside the plain ones escaped.
+std::string FileUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
+
 // The store is one of the game's own files: a link in its place (to a foreign database, say), a
 // folder, a FIFO or a device is refused before SQLite sees it, and so is a file too large to be ours.
 bool RefusedFile(const std::filesystem::path& file, std::string& why) {
@@ -158,15 +175,17 @@ struct BadRow {
 // Opens `file`, checks it is a healthy preference database and reads every row into `values`.
 // Rows that do not make sense are left out of `values` and listed in `badRows`.
 // `readOnly` in: open without ever writing; out: the file could only be opened for reading.
+// `immutable`: read the file as it lies, without the shared-memory index a WAL journal needs (which
+// cannot be made on a full disk or in a read-only folder); only right when no WAL is left beside it.
 template <class Map>
 OpenResult LoadFile(const std::filesystem::path& file, sqlite3*& out, Map& values,
-                    std::vector<BadRow>& badRows, bool& readOnly) {
+                    std::vector<BadRow>& badRows, bool& readOnly, bool immutable = false) {
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db,
-                      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                          SQLITE_OPEN_NOFOLLOW,
-                      nullptr);
+  const std::string name = immutable ? FileUri(file) + "?immutable=1" : file.string();
+  int rc = sqlite3_open_v2(name.c_str(), &db,
+                           (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                               SQLITE_OPEN_NOFOLLOW | (immutable ? SQLITE_OPEN_URI : 0),
+                           nullptr);
   auto fail = [&](int code, std::string why) {
     OpenResult r = Fail(code, std::move(why));
     sqlite3_close_v2(db);
@@ -316,6 +335,7 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
   std::string refused;
   if (RefusedFile(file, refused)) {
     LogError("prefs: " + Quote(file) + " " + refused + "; left alone, keeping preferences in memory only");
+    saveFailed_ = true;  // nothing reaches a file: the player is told
     return false;
   }
   std::error_code ec;
@@ -333,13 +353,21 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
     badRows.clear();
     readOnly = true;
     r = LoadFile(file, handle, values_, badRows, readOnly);
+    // Without room for the WAL's index even that fails; with no journal content beside it (none, or
+    // the empty one the first try left) the file alone holds everything stored.
+    std::error_code walError;
+    const auto walBytes = std::filesystem::file_size(file.string() + "-wal", walError);
+    if (r.outcome != OpenOutcome::Ok && (walError || walBytes == 0)) {
+      values_.clear();
+      badRows.clear();
+      r = LoadFile(file, handle, values_, badRows, readOnly, /*immutable=*/true);
+    }
     retryFile_ = file;
     if (r.outcome == OpenOutcome::Ok) {
       db_ = std::make_unique<Db>();
       db_->handle = handle;
       file_ = file;
       readOnly_ = true;
-      readOnlyLogged_ = true;  // said here, once
       LogError("prefs: " + Quote(file) + " cannot be written (" + why +
                "); the stored progress is used, and saving resumes once the file can be written");
       return false;
@@ -400,7 +428,8 @@ bool PrefStore::OpenLocked(const std::filesystem::path& file, bool readOnly) {
   readOnly_ = readOnly;
   if (readOnly && !askedReadOnly) {
     LogError("prefs: " + Quote(file) +
-             " is read-only: the stored progress is used, but nothing can be saved");
+             " is read-only: the stored progress is used, and saving resumes once the file can be written");
+    retryFile_ = file;
     clean = false;
   }
   return clean;
@@ -504,6 +533,9 @@ bool PrefStore::ReopenWritableLocked() {
   if (retryFile_.has_parent_path()) std::filesystem::create_directories(retryFile_.parent_path(), ec);
   std::string refused;
   if (RefusedFile(retryFile_, refused)) return false;
+  // The read-only connection goes first: SQLite shares one index per file within a process, and
+  // one opened read-only would keep the new connection from writing. Reads come from memory.
+  db_.reset();
   const OpenResult r = LoadFile(retryFile_, handle, stored, badRows, readOnly);
   if (r.outcome != OpenOutcome::Ok || readOnly) {
     if (handle) sqlite3_close_v2(handle);
@@ -531,6 +563,9 @@ bool PrefStore::CanSave() const {
 
 bool PrefStore::SaveLocked() {
   if (!retryFile_.empty() && (wipe_ || !dirty_.empty()) && !ReopenWritableLocked()) {
+    if (!readOnlyLogged_)
+      LogError("prefs: cannot save " + Quote(retryFile_) + " yet: it cannot be written; changes stay in memory");
+    readOnlyLogged_ = true;
     saveFailed_ = true;
     return false;
   }

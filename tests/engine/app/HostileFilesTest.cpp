@@ -151,3 +151,37 @@ TEST(HostileFiles, TheLogCountsRepeatsAndRotates) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A folder named skyhook.log.1 once blocked rotation without a word, and the log grew past 5 MB.
+TEST(HostileFiles, ALogThatCannotRotateUsesAnotherNameOrStartsAgain) {
+  struct Case {
+    int blocked;          // skyhook.log.1 .. .N are folders
+    const char* movedTo;  // nullptr: no name was free
+    const char* said;
+  } cases[] = {{1, "skyhook.log.2", "skyhook.log.1 is not a file; skyhook.log moved to skyhook.log.2 instead"},
+               {9, nullptr, "no free name from .1 to .9); it starts again empty"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    TempDir dir;
+    const fs::path file = dir.path / "skyhook.log";
+    for (int n = 1; n <= c.blocked; ++n) fs::create_directory(file.string() + "." + std::to_string(n));
+    log::SetQuiet(true);
+    log::SetFile(file);
+    const std::string line(99, 'x');
+    for (size_t i = 0; i < 2 * (log::kMaxFileBytes / 100) + 10; ++i) LogInfo(line + std::to_string(i % 2));
+    log::CloseFile();
+    log::SetQuiet(false);
+    EXPECT_LE(fs::file_size(file), log::kMaxFileBytes);
+    if (c.movedTo) EXPECT_LE(fs::file_size(dir.path / c.movedTo), log::kMaxFileBytes + 200);
+    std::string text, error;
+    ASSERT_TRUE(ReadFileText(file, text, error)) << error;
+    EXPECT_EQ(text.find(c.said), text.rfind(c.said)) << "one line each time";
+    EXPECT_NE(text.find(c.said), std::string::npos) << text.substr(0, 300);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,90 @@
+// A store on a full disk or in a read-only folder: the stored progress is still read, nothing
+// stored is lost, and saving resumes once the file can be written again. The folders are real
+// small file systems (see SmallDisk.h); the lock must work there too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../../support/SmallDisk.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kRecord = R"({"LevelIndex":2,"Coin":35})";
+
+// The player's progress after one win, saved and closed like a game that quit.
+void SaveOneWin(const std::filesystem::path& file) {
+  PrefStore s;
+  ASSERT_TRUE(s.Open(file));
+  s.SetString("record", kRecord);
+  ASSERT_TRUE(s.Save());
+}
+
+TEST(PrefsFullDisk, AFullDiskShowsTheStoredProgressAndSavesOnceThereIsSpace) {
+  testsupport::SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const auto file = disk.Path() / "prefs.sqlite";
+  SaveOneWin(file);
+  disk.Fill();
+  {
+    LogCapture log;
+    std::string lockError;
+    EXPECT_NE(DataFolderLock::Acquire(disk.Path(), lockError), nullptr) << lockError;
+    PrefStore store;
+    store.Open(file);
+    EXPECT_EQ(store.GetString("record"), kRecord) << "a full disk once showed a fresh game: " << log.Text();
+    EXPECT_FALSE(store.CanSave());
+    store.SetString("record", R"({"LevelIndex":3,"Coin":60})");
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.CanSave());
+    EXPECT_EQ(store.GetString("record"), R"({"LevelIndex":3,"Coin":60})") << "play goes on in memory";
+    disk.Free();
+    EXPECT_TRUE(store.Save()) << log.Text();
+    EXPECT_TRUE(store.CanSave());
+  }
+  PrefStore again;
+  again.OpenReadOnly(file);
+  EXPECT_EQ(again.GetString("record"), R"({"LevelIndex":3,"Coin":60})");
+}
+
+TEST(PrefsFullDisk, AReadOnlyFolderShowsTheStoredProgressLocksAndSavesOnceWritable) {
+  testsupport::SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const auto file = disk.Path() / "prefs.sqlite";
+  SaveOneWin(file);
+  for (bool lockFileExists : {false, true}) {
+    SCOPED_TRACE(lockFileExists ? "with a lock file" : "without a lock file");
+    if (lockFileExists) {
+      std::string error;
+      ASSERT_NE(DataFolderLock::Acquire(disk.Path(), error), nullptr) << error;
+    }
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    std::string lockError;
+    auto lock = DataFolderLock::Acquire(disk.Path(), lockError);
+    EXPECT_NE(lock, nullptr) << "a read-only folder once refused to start: " << lockError;
+    if (lock) {
+      std::string second;
+      EXPECT_EQ(DataFolderLock::Acquire(disk.Path(), second), nullptr) << "still one process per folder";
+    }
+    LogCapture log;
+    PrefStore store;
+    store.Open(file);
+    EXPECT_EQ(store.GetString("record"), kRecord) << log.Text();
+    EXPECT_FALSE(store.CanSave());
+    store.SetInt("coins", 70);
+    EXPECT_FALSE(store.Save());
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    EXPECT_TRUE(store.Save()) << log.Text();
+    store.Close();
+    PrefStore again;
+    again.OpenReadOnly(file);
+    EXPECT_EQ(again.GetInt("coins"), 70);
+    EXPECT_EQ(again.GetString("record"), kRecord);
+  }
+}
+
+}  // namespace
+}  // namespace engine
