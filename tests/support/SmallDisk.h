@@ -3,7 +3,9 @@
 // and of a read-only folder: tests run as root, which ignores a folder's mode, so only a real full
 // or read-only file system shows what the game does there. Where the machine allows no mounts,
 // Mounted() is false and the test skips, saying why.
+#ifndef __EMSCRIPTEN__
 #include <sys/mount.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -22,14 +24,21 @@ class SmallDisk {
     path_ = std::filesystem::temp_directory_path() /
             ("skyhook-disk-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::create_directories(path_);
+#ifdef __EMSCRIPTEN__
+    (void)size;
+    why_ = "the browser build has no file systems to mount";
+#else
     const std::string options = std::string("size=") + size;
     if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0)
       mounted_ = true;
     else
       why_ = std::string("this machine allows no tmpfs mount (") + std::strerror(errno) + ")";
+#endif
   }
   ~SmallDisk() {
+#ifndef __EMSCRIPTEN__
     if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+#endif
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -57,7 +66,12 @@ class SmallDisk {
     std::filesystem::remove(path_ / "filler-tail", ec);
   }
   bool SetReadOnly(bool readOnly) {
+#ifdef __EMSCRIPTEN__
+    (void)readOnly;
+    return false;
+#else
     return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+#endif
   }
 
  private:
