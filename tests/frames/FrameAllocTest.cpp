@@ -3,6 +3,7 @@
 // this program goes through a counter; the counted span covers whole frames on the game thread,
 // drawing included. SKYHOOK_ALLOC_TRACE=1 prints the call stack of each counted allocation.
 #include <execinfo.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <new>
 
 #include "../support/GameRun.h"
+#include "AllocStats.h"
 
 namespace {
 
@@ -34,6 +36,16 @@ void Note() {
   }
 }
 
+// Live heap bytes while a peak is measured (see AllocStats.h).
+std::atomic<bool> gPeakOn{false};
+std::atomic<long long> gLive{0}, gPeak{0};
+
+void Release(void* p) {
+  if (p && gPeakOn.load(std::memory_order_relaxed))
+    gLive.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+  std::free(p);
+}
+
 void* Allocate(std::size_t size, std::size_t align = 0) {
   Note();
   if (size == 0) size = 1;
@@ -44,10 +56,30 @@ void* Allocate(std::size_t size, std::size_t align = 0) {
     p = std::malloc(size);
   }
   if (!p) throw std::bad_alloc();
+  if (gPeakOn.load(std::memory_order_relaxed)) {
+    const long long live =
+        gLive.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+        static_cast<long long>(malloc_usable_size(p));
+    long long peak = gPeak.load(std::memory_order_relaxed);
+    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+    }
+  }
   return p;
 }
 
 }  // namespace
+
+namespace allocstats {
+void BeginPeak() {
+  gLive = 0;
+  gPeak = 0;
+  gPeakOn = true;
+}
+long long EndPeak() {
+  gPeakOn = false;
+  return gPeak.load();
+}
+}  // namespace allocstats
 
 void* operator new(std::size_t size) {
   return Allocate(size);
@@ -76,28 +108,28 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   }
 }
 void operator delete(void* p) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 
 namespace {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/File.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
@@ -89,6 +93,176 @@ Vec2 ScreenToDesign(Vec2 screen) {
 
 // ---- InputScript ----
 
+namespace {
+
+// One event of a script; false with `what` set when it is not one.
+bool Bad(std::string& what, std::string why) {
+  what = std::move(why);
+  return false;
+}
+bool ParseEvent(const Json& e, ScriptEvent& ev, std::string& what) {
+  if (!e.is_object()) return Bad(what, "an event must be an object");
+    if (!e.contains("t") || !JsonToFloat(e["t"], ev.t) || !(ev.t >= 0.0f))
+      return Bad(what, "\"t\" must be game seconds >= 0");
+    if (!e.contains("type") || !e["type"].is_string()) return Bad(what, "\"type\" is missing");
+    std::string type = e["type"].get<std::string>();
+    bool known = false;
+    for (const TypeName& tn : kTypes)
+      if (type == tn.name) {
+        ev.type = tn.type;
+        known = true;
+      }
+    if (!known) return Bad(what, "unknown type '" + type + "'");
+    if (e.contains("pointer")) {
+      if (!e["pointer"].is_number_integer() || !JsonToInt(e["pointer"], ev.pointer) || ev.pointer < 0)
+        return Bad(what, "\"pointer\" must be a whole number >= 0");
+    }
+    if (IsPointer(ev.type)) {
+      bool hasX = e.contains("x"), hasY = e.contains("y");
+      if (hasX != hasY) return Bad(what, "a position needs both \"x\" and \"y\"");
+      if (hasX) {
+        if (!JsonToFloat(e["x"], ev.position.x) || !JsonToFloat(e["y"], ev.position.y))
+          return Bad(what, "\"x\" and \"y\" must be numbers in range");
+        ev.hasPosition = true;
+      } else if (ev.type != InputEventType::PointerUp) {
+        return Bad(what, "'" + type + "' needs \"x\" and \"y\"");
+      }
+      std::string units = "design";
+      if (e.contains("units")) {
+        if (!e["units"].is_string()) return Bad(what, "\"units\" must be a text");
+        units = e["units"].get<std::string>();
+      }
+      if (units == "design")
+        ev.units = ScriptUnits::Design;
+      else if (units == "world")
+        ev.units = ScriptUnits::World;
+      else
+        return Bad(what, "unknown units '" + units + "' (design or world)");
+    }
+    if (ev.type == InputEventType::KeyDown) {
+      if (!e.contains("key") || !e["key"].is_string() ||
+          !KeyFromName(e["key"].get<std::string>(), ev.key, ev.character))
+        return Bad(what, "\"key\" must name a key (Escape, Enter, a letter, ...)");
+    }
+  return true;
+}
+
+
+// Reads an input script's text one event at a time: only the event being read is held as JSON, so
+// the memory a script takes grows with its events, not with the size of a whole JSON tree (a
+// 200 MB script once took 2.5 GB that way).
+class ScriptReader final : public nlohmann::json_sax<Json> {
+ public:
+  using Event = std::function<bool(const Json&, size_t index)>;
+  explicit ScriptReader(Event onEvent) : onEvent_(std::move(onEvent)) {}
+
+  std::string error;  // set when the text is not a script; empty after a parse error (see failed)
+  bool sawEvents = false;
+  bool failed = false;
+
+  bool null() override { return Value(Json(nullptr)); }
+  bool boolean(bool v) override { return Value(Json(v)); }
+  bool number_integer(number_integer_t v) override { return Value(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
+  bool string(string_t& v) override { return Value(Json(std::move(v))); }
+  bool binary(binary_t&) override { return Value(Json()); }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool key(string_t& k) override {
+    if (!stack_.empty()) {
+      key_ = std::move(k);
+      return true;
+    }
+    if (depth_ == 1) eventsNext_ = k == "events";
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    failed = true;
+    error = std::string("malformed JSON: ") + e.what();
+    return false;
+  }
+
+ private:
+  // Inside an event: adds `v` to the value being built. Elsewhere: a plain value is skipped.
+  bool Value(Json v) {
+    if (!stack_.empty()) {
+      Add(std::move(v));
+      return true;
+    }
+    if (depth_ == 0) return Fail("an input script needs an \"events\" list");
+    if (depth_ == 1 && eventsNext_) return Fail("an input script needs an \"events\" list");
+    if (inEvents_ && depth_ == eventsDepth_) return Element(std::move(v));
+    return true;
+  }
+  bool Open(Json v) {
+    if (!stack_.empty()) {
+      if (stack_.size() >= kMaxDepth) return Fail("an event nests deeper than " + std::to_string(kMaxDepth) + " levels");
+      stack_.push_back(Add(std::move(v)));
+      return true;
+    }
+    if (depth_ == 0 && !v.is_object()) return Fail("an input script needs an \"events\" list");
+    if (inEvents_ && depth_ == eventsDepth_) {
+      current_ = std::move(v);
+      stack_.push_back(&current_);
+      return true;
+    }
+    if (depth_ == 1 && eventsNext_) {
+      eventsNext_ = false;
+      if (!v.is_array()) return Fail("an input script needs an \"events\" list");
+      sawEvents = true;
+      inEvents_ = true;
+      eventsDepth_ = depth_ + 1;
+    }
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    if (!stack_.empty()) {
+      stack_.pop_back();
+      if (stack_.empty()) return Element(std::move(current_));
+      return true;
+    }
+    --depth_;
+    if (inEvents_ && depth_ < eventsDepth_) inEvents_ = false;
+    return true;
+  }
+  Json* Add(Json v) {
+    Json& top = *stack_.back();
+    if (top.is_array()) {
+      top.push_back(std::move(v));
+      return &top.back();
+    }
+    Json& slot = top[key_];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool Element(Json e) {
+    const bool ok = onEvent_(e, index_++);
+    current_ = Json();
+    return ok;
+  }
+  bool Fail(std::string why) {
+    error = std::move(why);
+    return false;
+  }
+
+  static constexpr size_t kMaxDepth = 32;
+  Event onEvent_;
+  std::vector<Json*> stack_;
+  Json current_;
+  std::string key_;
+  int depth_ = 0;
+  int eventsDepth_ = -1;
+  bool inEvents_ = false, eventsNext_ = false;
+  size_t index_ = 0;
+};
+
+}  // namespace
+
+
 std::optional<InputScript> InputScript::Parse(const Json& data, const std::string& name) {
   auto fail = [&](const std::string& where, const std::string& what) -> std::optional<InputScript> {
     LogError(name + ": " + where + ": " + what + "; the input script is not replayed");
@@ -98,53 +272,12 @@ std::optional<InputScript> InputScript::Parse(const Json& data, const std::strin
     return fail("/", "an input script needs an \"events\" list");
   InputScript script;
   const Json& events = data["events"];
+  if (events.size() > InputScript::kMaxEvents)
+    return fail("/events", "more than " + std::to_string(InputScript::kMaxEvents) + " events");
   for (size_t i = 0; i < events.size(); ++i) {
-    const Json& e = events[i];
-    std::string where = "/events/" + std::to_string(i);
-    if (!e.is_object()) return fail(where, "an event must be an object");
     ScriptEvent ev;
-    if (!e.contains("t") || !JsonToFloat(e["t"], ev.t) || !(ev.t >= 0.0f))
-      return fail(where, "\"t\" must be game seconds >= 0");
-    if (!e.contains("type") || !e["type"].is_string()) return fail(where, "\"type\" is missing");
-    std::string type = e["type"].get<std::string>();
-    bool known = false;
-    for (const TypeName& tn : kTypes)
-      if (type == tn.name) {
-        ev.type = tn.type;
-        known = true;
-      }
-    if (!known) return fail(where, "unknown type '" + type + "'");
-    if (e.contains("pointer")) {
-      if (!e["pointer"].is_number_integer() || !JsonToInt(e["pointer"], ev.pointer) || ev.pointer < 0)
-        return fail(where, "\"pointer\" must be a whole number >= 0");
-    }
-    if (IsPointer(ev.type)) {
-      bool hasX = e.contains("x"), hasY = e.contains("y");
-      if (hasX != hasY) return fail(where, "a position needs both \"x\" and \"y\"");
-      if (hasX) {
-        if (!JsonToFloat(e["x"], ev.position.x) || !JsonToFloat(e["y"], ev.position.y))
-          return fail(where, "\"x\" and \"y\" must be numbers in range");
-        ev.hasPosition = true;
-      } else if (ev.type != InputEventType::PointerUp) {
-        return fail(where, "'" + type + "' needs \"x\" and \"y\"");
-      }
-      std::string units = "design";
-      if (e.contains("units")) {
-        if (!e["units"].is_string()) return fail(where, "\"units\" must be a text");
-        units = e["units"].get<std::string>();
-      }
-      if (units == "design")
-        ev.units = ScriptUnits::Design;
-      else if (units == "world")
-        ev.units = ScriptUnits::World;
-      else
-        return fail(where, "unknown units '" + units + "' (design or world)");
-    }
-    if (ev.type == InputEventType::KeyDown) {
-      if (!e.contains("key") || !e["key"].is_string() ||
-          !KeyFromName(e["key"].get<std::string>(), ev.key, ev.character))
-        return fail(where, "\"key\" must name a key (Escape, Enter, a letter, ...)");
-    }
+    std::string what;
+    if (!ParseEvent(events[i], ev, what)) return fail("/events/" + std::to_string(i), what);
     script.events.push_back(ev);
   }
   std::stable_sort(script.events.begin(), script.events.end(),
@@ -153,17 +286,45 @@ std::optional<InputScript> InputScript::Parse(const Json& data, const std::strin
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file) {
-  Json data;
-  if (!Assets::ReadJsonFile(file, data)) {
-    LogError(file.string() + ": the input script cannot be read; nothing is replayed");
+  const std::string name = file.string();
+  std::string text, error;
+  if (!ReadFileText(file, text, error, kMaxBytes)) {
+    LogError(name + ": cannot be read (" + error + ")");
+    LogError(name + ": the input script cannot be read; nothing is replayed");
     return std::nullopt;
   }
+  InputScript script;
+  std::string where, what;
+  ScriptReader reader([&](const Json& e, size_t i) {
+    where = "/events/" + std::to_string(i);
+    if (i >= kMaxEvents) return Bad(what, "more than " + std::to_string(kMaxEvents) + " events");
+    ScriptEvent ev;
+    if (!ParseEvent(e, ev, what)) return false;
+    script.events.push_back(ev);
+    return true;
+  });
+  bool parsed = false;
   try {
-    return Parse(data, file.string());
+    parsed = Json::sax_parse(text, &reader);
   } catch (const std::exception& e) {
-    LogError(file.string() + ": " + e.what() + "; the input script is not replayed");
+    what = e.what();
+  }
+  if (!what.empty() || (!parsed && !reader.failed)) {
+    LogError(name + ": " + (where.empty() ? "/" : where) + ": " + (what.empty() ? reader.error : what) +
+             "; the input script is not replayed");
     return std::nullopt;
   }
+  if (reader.failed) {
+    LogError(name + ": " + reader.error + "; the input script is not replayed");
+    return std::nullopt;
+  }
+  if (!reader.sawEvents) {
+    LogError(name + ": /: an input script needs an \"events\" list; the input script is not replayed");
+    return std::nullopt;
+  }
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+  return script;
 }
 
 Json InputScript::ToJson() const {

@@ -46,6 +46,11 @@ struct ScriptEvent {
 };
 
 struct InputScript {
+  // Bounds of a script file: Load reads it one event at a time, so a script takes memory for its
+  // text and its events only (about 40 bytes an event), never a whole JSON tree.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMaxEvents = 1000000;
+
   std::vector<ScriptEvent> events;  // sorted by time (stable)
 
   // Null (with one error line naming `name` and the bad event) when anything is wrong.
