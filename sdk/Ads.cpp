@@ -313,8 +313,9 @@ void PressView(Format f) {
 // ---- settings ----
 bool SetKey(Settings& s, const std::string& fullKey, const nlohmann::json& value, std::string& error) {
   if (fullKey == "seed") {
-    if (!value.is_number_integer() || value.get<long long>() < 0)
-      return error = "seed needs a whole number", false;
+    // Any whole number from 0 to 18446744073709551615 (the generator's whole 64-bit state).
+    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<std::int64_t>() >= 0))
+      return error = "seed needs a whole number from 0 to 18446744073709551615", false;
     s.seed = value.get<std::uint64_t>();
     return true;
   }
@@ -327,6 +328,7 @@ bool SetKey(Settings& s, const std::string& fullKey, const nlohmann::json& value
   if (auto dot = fullKey.find('.'); dot != std::string::npos) {
     section = fullKey.substr(0, dot);
     key = fullKey.substr(dot + 1);
+    if (section.empty()) return error = "a setting before a dot needs its ad format (rewarded.no_fill, ...)", false;
   }
   int first = 0, last = kFormatCount;
   if (!section.empty()) {

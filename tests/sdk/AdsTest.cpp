@@ -2,6 +2,7 @@
 // countdown, input and pause notifications, and the rewarded video's reward.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"no_fill,fill_rate=2", false, false, false, 1.0},
                       SettingsCase{"no_fill,shiny", false, false, false, 1.0},
                       SettingsCase{"no_fill,video.no_fill", false, false, false, 1.0},
-                      SettingsCase{"no_fill,no_fill=maybe", false, false, false, 1.0}),
+                      SettingsCase{"no_fill,no_fill=maybe", false, false, false, 1.0},
+                      // A dot with no format before it once set every format.
+                      SettingsCase{".no_fill", false, false, false, 1.0}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// The seed is the generator's whole 64-bit state: every value of it is accepted, nothing past it.
+TEST(AdSettingsSeed, TakesTheWholeUnsigned64BitRange) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::uint64_t seed;
+  } cases[] = {{"seed=0", true, 0},
+               {"seed=9223372036854775808", true, 9223372036854775808ull},
+               {"seed=18446744073709551615", true, 18446744073709551615ull},
+               {"seed=18446744073709551616", false, 1},
+               {"seed=-1", false, 1},
+               {"seed=1.5", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ads::Settings s;
+    std::string error;
+    EXPECT_EQ(ads::ParseSettingsText(c.text, s, error), c.ok) << error;
+    EXPECT_EQ(s.seed, c.seed);
+    ads::Settings j;
+    EXPECT_EQ(ads::ParseSettingsJson(std::string("{\"seed\": ") + (c.text + 5) + "}", j, error), c.ok) << error;
+  }
+}
 
 TEST(AdSettingsJson, AFormatSectionWinsWhateverTheKeyOrder) {
   ads::Settings s;

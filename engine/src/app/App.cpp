@@ -1,10 +1,12 @@
 #include "engine/app/App.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -83,6 +85,30 @@ DataFolderLock::~DataFolderLock() {
 }
 
 namespace {
+// SIGTERM and SIGINT end the game like a quit: the loop stops at the next frame and the pending
+// saves are committed before it exits with 0.
+std::atomic<int> gQuitSignal{0};
+extern "C" void OnQuitSignal(int sig) {
+  gQuitSignal.store(sig);
+}
+void CatchQuitSignals() {
+#ifndef __EMSCRIPTEN__
+  gQuitSignal.store(0);
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+#endif
+}
+bool QuitSignalled() {
+  const int sig = gQuitSignal.load();
+  if (sig == 0) return false;
+  static std::atomic<bool> said{false};
+  if (!said.exchange(true)) LogInfo(std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") + ": quitting, saving first");
+  return true;
+}
+
 bool ParseFloat(const std::string& s, float& out) {
   try {
     size_t used = 0;
@@ -118,6 +144,10 @@ bool ParseArgs(int argc, const char* const* argv, const std::vector<std::string>
       out.fixedFrames = true;
     else if (a == "--data-dir") {
       if (!needValue(i, v)) return false;
+      if (v.empty()) {
+        error = "--data-dir needs a folder, got an empty text";
+        return false;
+      }
       out.dataDir = v;
     } else if (a == "--assets") {
       if (!needValue(i, v)) return false;
@@ -204,6 +234,7 @@ std::string UsageText(const std::string& program, const std::string& gameFlagsHe
          "  --quit-after SECONDS   quit after this much game time\n"
          "  --screenshot-at S:PATH write the frame shown at game time S as PNG (repeatable)\n"
          "  --input FILE           replay a JSON timeline of pointer events and key presses\n"
+         "                         (at most 64 MB and 1000000 events)\n"
          "  --record FILE          record this session's input in the same format\n"
          "  --scene NAME           first scene (default Splash)\n"
          "  --screen WxH           the screen's size in pixels (default 540x960), e.g. 1170x2532 for\n"
@@ -314,6 +345,7 @@ class AppRun {
       if (AudioModule* audio = AudioModule::Find()) audio->SetPauseAll(paused);
     });
     if (windowed_) Application::SetTargetFrameRate(60);
+    CatchQuitSignals();  // after the window, whose library sets handlers of its own
     if (hooks_.setup) hooks_.setup(*engine_, options_);
     if (engine_->HasScene(options_.firstScene))
       engine_->LoadScene(options_.firstScene);
@@ -327,7 +359,7 @@ class AppRun {
 
   // Runs one frame; false once the game should stop.
   bool Frame() {
-    if (Application::quitRequested()) return false;
+    if (Application::quitRequested() || QuitSignalled()) return false;
     const double interval = std::chrono::duration<double>(frameStart_ - previousStart_).count();
     const float dt = windowed_ && !options_.fixedFrames ? static_cast<float>(interval) : 1.0f / 60.0f;
     if (!first_) stats_.AddInterval(interval, previousLoaded_);
@@ -344,7 +376,7 @@ class AppRun {
     }
     first_ = false;
     if (options_.quitAfter && Time::time() >= *options_.quitAfter - 1e-4f) return false;
-    return !Application::quitRequested();
+    return !Application::quitRequested() && !QuitSignalled();
   }
 
   // The next frame begins: measured from here.

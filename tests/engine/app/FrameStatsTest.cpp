@@ -65,6 +65,16 @@ TEST(FrameStatsTest, ExtremesStayInRange) {
   EXPECT_NE(stats.Report().find("intervals over 33 ms: 1"), std::string::npos);
 }
 
+// An empty folder name once meant the default folder, silently: a script's unset variable played
+// on the player's own progress.
+TEST(AppFlagsTest, AnEmptyDataFolderIsAnError) {
+  const char* argv[] = {"skyhook", "--data-dir", ""};
+  engine::AppOptions options;
+  std::string error;
+  EXPECT_FALSE(engine::ParseArgs(3, argv, {}, options, error));
+  EXPECT_EQ(error, "--data-dir needs a folder, got an empty text");
+}
+
 TEST(AppFlagsTest, NoRenderRunsHeadlessAndFrameStatsIsAsked) {
   const char* argv[] = {"skyhook", "--no-render", "--frame-stats"};
   engine::AppOptions options;

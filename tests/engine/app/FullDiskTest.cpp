@@ -2,12 +2,16 @@
 // stored is lost, and saving resumes once the file can be written again. The folders are real
 // small file systems (see SmallDisk.h); the lock must work there too.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "../../support/SmallDisk.h"
 #include "engine/app/App.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 
 namespace engine {
@@ -84,6 +88,50 @@ TEST(PrefsFullDisk, AReadOnlyFolderShowsTheStoredProgressLocksAndSavesOnceWritab
     EXPECT_EQ(again.GetInt("coins"), 70);
     EXPECT_EQ(again.GetString("record"), kRecord);
   }
+}
+
+// A save that failed on a full disk stays pending; once there is room, SIGTERM commits it and the
+// game exits with 0 (it used to die at once, exit 143, and the save was lost).
+TEST(PrefsFullDisk, SigtermAfterSpaceIsFreedCommitsThePendingSaveAndExitsWithZero) {
+  testsupport::SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const auto file = disk.Path() / "prefs.sqlite";
+  SaveOneWin(file);
+  disk.Fill();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    log::SetQuiet(true);
+    AppOptions options;
+    options.headless = options.noRender = true;
+    options.dataDir = disk.Path();
+    options.firstScene = "NoScene";
+    AppHooks hooks;
+    hooks.setup = [&](Engine&, const AppOptions&) {
+      Prefs::SetInt("coins", 99);
+      const char answer = Prefs::Save() ? 'y' : 'n';
+      if (::write(ready[1], &answer, 1) != 1) _exit(2);
+    };
+    _exit(RunApp(options, hooks));
+  }
+  ::close(ready[1]);
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(answer, 'n') << "the save fails while the disk is full";
+  disk.Free();
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+  PrefStore again;
+  again.OpenReadOnly(file);
+  EXPECT_EQ(again.GetInt("coins"), 99) << "the pending save landed";
+  EXPECT_EQ(again.GetString("record"), kRecord);
 }
 
 }  // namespace
