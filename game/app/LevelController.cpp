@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/base/Limits.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,36 @@ bool LevelNumberFromName(const std::string& name, int& out) {
   return ec == std::errc() && p == piece.data() + piece.size() && !piece.empty();
 }
 }  // namespace
+
+namespace {
+struct PhysicsCount {
+  std::size_t bodies = 0, joints = 0;
+};
+// Bodies and joints a (fully expanded) template places, counted in its data before anything is made.
+void CountPhysics(const engine::Json& node, PhysicsCount& count) {
+  if (!node.is_object()) return;
+  if (auto c = node.find("components"); c != node.end() && c->is_array())
+    for (const engine::Json& component : *c) {
+      if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) continue;
+      const std::string& type = component["type"].get_ref<const std::string&>();
+      if (type == "Rigidbody2D") ++count.bodies;
+      if (type.size() >= 7 && type.compare(type.size() - 7, 7, "Joint2D") == 0) ++count.joints;
+    }
+  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+    for (const engine::Json& child : *ch) CountPhysics(child, count);
+}
+}  // namespace
+
+bool LevelController::Playable(const engine::Template& level) {
+  PhysicsCount count;
+  CountPhysics(level.data, count);
+  if (count.bodies <= engine::kMaxBodiesPerLevel && count.joints <= engine::kMaxJointsPerLevel) return true;
+  engine::LogError(level.file + ": " + std::to_string(count.bodies) + " bodies and " +
+                   std::to_string(count.joints) + " joints; a level may hold at most " +
+                   std::to_string(engine::kMaxBodiesPerLevel) + " bodies and " +
+                   std::to_string(engine::kMaxJointsPerLevel) + " joints, so it is not played");
+  return false;
+}
 
 int LevelController::LoadLevel(int level, int levelLimit, bool forcedChange) {
   Level.Reset(object().GetComponentInChildren<SingleLevelController>());
@@ -56,8 +87,10 @@ int LevelController::LoadLevel(int level, int levelLimit, bool forcedChange) {
                        std::to_string(ListLevelSpecials.size()));
   } else {
     LoadedLevel = engine::Assets::LoadTemplate(levelTemplatePath + levelPrefix + std::to_string(r));
+    if (LoadedLevel && !Playable(*LoadedLevel)) LoadedLevel.reset();
     if (!LoadedLevel) LoadedLevel = engine::Assets::LoadTemplate(levelTemplatePath + levelPrefix + "1");
   }
+  if (LoadedLevel && !Playable(*LoadedLevel)) LoadedLevel.reset();
   CurrentLevel = level;
   return level;
 }

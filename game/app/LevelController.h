@@ -45,9 +45,13 @@ class LevelController : public Singleton<LevelController> {
 
   // Chooses the template for `level` and returns the level number used. A level already placed
   // under this object is played instead (its name "Level_<n>" gives the number) unless
-  // forcedChange, which removes it. A missing template falls back to template 1; a name that does
-  // not end in a number keeps the requested number (logged).
+  // forcedChange, which removes it. A missing template falls back to template 1, and so does one
+  // with more bodies or joints than a level may hold (see Playable); a name that does not end in
+  // a number keeps the requested number (logged).
   int LoadLevel(int level, int levelLimit, bool forcedChange);
+  // False, with one error line naming the file and its counts, for a template that places more
+  // than kMaxBodiesPerLevel bodies or kMaxJointsPerLevel joints (engine/base/Limits.h).
+  static bool Playable(const engine::Template& level);
   // Places a copy of LoadedLevel under this object if no level is placed yet.
   void SetUpLevel();
   int GetLevelsCount(LevelType type) const;

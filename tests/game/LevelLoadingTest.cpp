@@ -1,6 +1,11 @@
 // Choosing a level template for a level number, and placing it.
 #include "GameTestSupport.h"
+#include "engine/base/Limits.h"
 #include "game/app/LevelController.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
 
 namespace gametest {
 namespace {
@@ -37,6 +42,41 @@ TEST_F(LevelLoadingTest, LevelNumbersCycleOverTheLimitAndMissingTemplatesFallBac
     EXPECT_EQ(levels->levelIndex, c.templateNumber);
     ASSERT_TRUE(levels->LoadedLevel);
     EXPECT_EQ(levels->LoadedLevel->path, c.loaded);
+  }
+}
+
+// A level of 50,000 chained hinges once froze the game. A level with more bodies or joints than a
+// level may hold is refused before anything is made, with one line, and level 1 is played instead.
+TEST_F(LevelLoadingTest, ALevelWithTooManyBodiesOrJointsIsRefusedForLevelOne) {
+  struct Case {
+    size_t links;          // chained links, each a body
+    bool hinged;           // each link hinged to the one before
+    const char* loaded;
+  } cases[] = {{engine::kMaxJointsPerLevel, true, "StageLevel/Level_9"},
+               {engine::kMaxJointsPerLevel + 1, true, "StageLevel/Level_1"},
+               {engine::kMaxBodiesPerLevel, false, "StageLevel/Level_9"},
+               {engine::kMaxBodiesPerLevel + 1, false, "StageLevel/Level_1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.links) + (c.hinged ? " hinged links" : " loose bodies"));
+    engine::Json level = {{"name", "Level_9"}, {"components", {{{"type", "ScriptedLevel"}}}}};
+    engine::Json links = engine::Json::array();
+    for (size_t i = 0; i < c.links; ++i) {
+      engine::Json components = {{{"type", "Rigidbody2D"}}};
+      if (c.hinged) components.push_back({{"type", "HingeJoint2D"}});
+      links.push_back({{"name", "Link" + std::to_string(i)}, {"components", components}});
+    }
+    level["children"] = links;
+    std::ofstream(assets.path / "StageLevel" / "Level_9.json") << level.dump();
+    engine::Assets::ClearCache();
+    engine::LogCapture log;
+    levels->LoadLevel(9, 50, false);
+    ASSERT_TRUE(levels->LoadedLevel);
+    EXPECT_EQ(levels->LoadedLevel->path, c.loaded);
+    const bool refused = std::string(c.loaded) == "StageLevel/Level_1";
+    EXPECT_EQ(log.Contains("Level_9.json: " + std::to_string(c.links) + " bodies and " +
+                           std::to_string(c.hinged ? c.links : 0) + " joints; a level may hold at most"),
+              refused)
+        << log.Text();
   }
 }
 
@@ -116,6 +156,29 @@ TEST(ShippedLevels, FolderCountsOnlyTheLevelTemplates) {
        std::filesystem::directory_iterator(std::filesystem::path(SKYHOOK_SOURCE_ASSETS) / "StageLevel"))
     templates += e.path().extension() == ".json" && e.path().stem().string().rfind("Level_", 0) == 0;
   ASSERT_GE(templates, 20);
+  // Every shipped level fits the physics a level may hold, ten times over.
+  size_t bodies = 0, joints = 0;
+  std::function<void(const engine::Json&, size_t&, size_t&)> count = [&](const engine::Json& n, size_t& b,
+                                                                          size_t& j) {
+    if (!n.is_object()) return;
+    for (const auto& c : n.value("components", engine::Json::array())) {
+      const std::string type = c.is_object() ? c.value("type", "") : "";
+      b += type == "Rigidbody2D";
+      j += type.size() > 7 && type.compare(type.size() - 7, 7, "Joint2D") == 0;
+    }
+    for (const auto& child : n.value("children", engine::Json::array())) count(child, b, j);
+  };
+  for (int n = 1; n <= templates; ++n) {
+    auto level = engine::Assets::LoadTemplate("StageLevel/Level_" + std::to_string(n));
+    ASSERT_TRUE(level) << n;
+    EXPECT_TRUE(game::LevelController::Playable(*level)) << n;
+    size_t b = 0, j = 0;
+    count(level->data, b, j);
+    bodies = std::max(bodies, b);
+    joints = std::max(joints, j);
+  }
+  EXPECT_LE(bodies * 10, engine::kMaxBodiesPerLevel) << bodies << " bodies in the busiest level";
+  EXPECT_LE(joints * 10, engine::kMaxJointsPerLevel) << joints << " joints in the busiest level";
   ASSERT_TRUE(
       std::filesystem::exists(std::filesystem::path(SKYHOOK_SOURCE_ASSETS) / "StageLevel/levelcheck.golden"));
   {

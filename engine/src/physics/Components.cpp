@@ -239,7 +239,19 @@ void Collider2D::Reflect(TypeBuilder<Collider2D>& t) {
       .Field("bounciness", &Collider2D::bounciness);
 }
 
+namespace {
+// A collider's size from data must be a positive number: a negative or zero one is refused with
+// one error line and the collider touches nothing.
+bool SizeOk(const Component& c, const char* what, float v) {
+  if (v > 0.0f && std::isfinite(v)) return true;
+  LogError(c.object().Path() + ": " + what + " " + std::to_string(v) +
+           " must be a number greater than 0; the collider touches nothing");
+  return false;
+}
+}  // namespace
+
 void BoxCollider2D::Build(physics_internal::PieceBuilder& out) const {
+  if (!SizeOk(*this, "BoxCollider2D size.x", size.x) || !SizeOk(*this, "BoxCollider2D size.y", size.y)) return;
   Vec2 h = size * 0.5f;
   const Vec2 corners[4] = {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y},
                            offset + Vec2{-h.x, h.y}};
@@ -251,6 +263,7 @@ void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& t) {
 }
 
 void CircleCollider2D::Build(physics_internal::PieceBuilder& out) const {
+  if (!SizeOk(*this, "CircleCollider2D radius", radius)) return;
   out.Circle(offset, radius);
 }
 void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) {
@@ -259,6 +272,8 @@ void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) {
 }
 
 void CapsuleCollider2D::Build(physics_internal::PieceBuilder& out) const {
+  if (!SizeOk(*this, "CapsuleCollider2D size.x", size.x) || !SizeOk(*this, "CapsuleCollider2D size.y", size.y))
+    return;
   out.Capsule(offset, size, direction == CapsuleDirection2D::Vertical);
 }
 void CapsuleCollider2D::Reflect(TypeBuilder<CapsuleCollider2D>& t) {

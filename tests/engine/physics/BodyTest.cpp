@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "PhysicsTestUtil.h"
@@ -322,4 +323,37 @@ TEST(PhysicsBodies, ASleepingBodyMovedByItsObjectFallsAgain) {
   rb->SetPosition({2, 6});
   w.Step(10);
   EXPECT_LT(rb->Position().y, 5.9f);
+}
+
+// A negative or zero size from data once made a collider silently (a negative box was even used
+// as if mirrored): now it is refused with one line naming the object and the collider touches
+// nothing, so a ball dropped on it falls through.
+TEST(PhysicsBodies, ACollidersNegativeOrZeroSizeIsRefusedAndTouchesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(Object*)> add;
+    const char* said;
+  } cases[] = {
+      {"circle -0.5", [](Object* o) { o->AddComponent<CircleCollider2D>()->radius = -0.5f; }, "CircleCollider2D radius -0.5"},
+      {"circle 0", [](Object* o) { o->AddComponent<CircleCollider2D>()->radius = 0.0f; }, "CircleCollider2D radius 0"},
+      {"box -2 wide", [](Object* o) { o->AddComponent<BoxCollider2D>()->size = {-2.0f, 1.0f}; }, "BoxCollider2D size.x -2"},
+      {"box 0 high", [](Object* o) { o->AddComponent<BoxCollider2D>()->size = {2.0f, 0.0f}; }, "BoxCollider2D size.y 0"},
+      {"capsule NaN", [](Object* o) { o->AddComponent<CapsuleCollider2D>()->size = {NAN, 1.0f}; }, "CapsuleCollider2D size.x nan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    PhysicsWorld w;
+    Object* floor = Object::Create("Floor");
+    floor->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+    c.add(floor);
+    Object* ball = Object::Create("Ball");
+    ball->transform.SetPosition({0, 2});
+    auto* rb = ball->AddComponent<Rigidbody2D>();
+    ball->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    w.Step(60);
+    EXPECT_LT(rb->Position().y, -1.0f) << "the ball fell through";
+    EXPECT_TRUE(log.Contains(std::string("Floor: ") + c.said)) << log.Text();
+    EXPECT_TRUE(log.Contains("must be a number greater than 0; the collider touches nothing")) << log.Text();
+  }
 }
