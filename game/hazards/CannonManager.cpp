@@ -1,9 +1,9 @@
 #include "game/hazards/CannonManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/ObjectPool.h"
@@ -57,11 +57,13 @@ float CannonManager::Recoil() const {
 
 void CannonManager::OnUpdate() {
   sinceShot_ = std::min(kCoolDown, sinceShot_ + engine::Time::deltaTime());
-  std::vector<Vec2> core;
+  // The core is the character's two "Player" colliders; no allocation in the frame step.
+  std::array<Vec2, 4> core;
+  size_t n = 0;
   if (PlayerController* p = PlayerController::instance.Get())
     for (const auto& c : p->colliders)
-      if (c && c->GetObject()->CompareTag("Player")) core.push_back(c->transform().Position());
-  heat_ = HeatFor(core);
+      if (n < core.size() && c && c->GetObject()->CompareTag("Player")) core[n++] = c->transform().Position();
+  heat_ = HeatFor(std::span<const Vec2>(core.data(), n));
   if (engine::Object* art = recoilArt.Get()) {
     if (!artRestKnown_) {
       artRest_ = art->transform.LocalPosition();

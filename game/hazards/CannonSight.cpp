@@ -32,11 +32,17 @@ CannonManager* CannonSight::Cannon() const {
 
 std::vector<Vec2> CannonSight::AimDots() const {
   std::vector<Vec2> dots;
+  AimDots(dots);
+  return dots;
+}
+
+void CannonSight::AimDots(std::vector<Vec2>& dots) const {
+  dots.clear();
   const CannonManager* c = Cannon();
-  if (!c || dotSpacing <= 0) return dots;
+  if (!c || dotSpacing <= 0) return;
   const Vec2 g = engine::Physics2D::Gravity() * ballGravityScale;
   Vec2 at = c->FirePosition(), v = c->AimVelocity();
-  if (v.Length() <= 0 && g.Length() <= 0) return dots;
+  if (v.Length() <= 0 && g.Length() <= 0) return;
   // Walk the flight in small steps of time and drop a dot every dotSpacing of path.
   const float dt = 1.0f / 240.0f;
   float walked = 0, sinceDot = dotSpacing * 0.5f;
@@ -52,7 +58,6 @@ std::vector<Vec2> CannonSight::AimDots() const {
       sinceDot -= dotSpacing;
     }
   }
-  return dots;
 }
 
 void CannonSight::Draw(engine::Canvas& canvas, const engine::Camera&) {
@@ -89,7 +94,8 @@ void CannonSight::Draw(engine::Canvas& canvas, const engine::Camera&) {
     }
   }
 
-  const std::vector<Vec2> dots = AimDots();
+  AimDots(dots_);
+  const std::vector<Vec2>& dots = dots_;
   for (size_t i = 0; i < dots.size(); ++i) {
     const float fade = 1.0f - 0.6f * static_cast<float>(i) / static_cast<float>(dots.size());
     canvas.FillCircle(dots[i], kDotRadius, WithAlpha(Color::White(), 0.9f * fade));

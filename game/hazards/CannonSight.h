@@ -6,6 +6,8 @@
 // The dots follow the ball's real flight: the aim's velocity under the world's gravity times
 // `ballGravityScale` (the ball template's), for `aimLength` world units of path. Colour = the
 // range's colour.
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Renderer.h"
@@ -25,13 +27,18 @@ class CannonSight : public engine::Renderer {
   static constexpr float kDotRadius = 0.085f;
 
   void Draw(engine::Canvas& canvas, const engine::Camera& camera) override;
-  // The aim dots' centres (world), nearest the cannon first.
+  // The aim dots' centres (world), nearest the cannon first; the second form fills `out`
+  // (replacing its contents), so drawing keeps one buffer from frame to frame.
   std::vector<engine::Vec2> AimDots() const;
+  void AimDots(std::vector<engine::Vec2>& out) const;
   CannonManager* Cannon() const;
   engine::Color GetColor() const override { return color; }
   void SetColor(engine::Color c) override { color = c; }
 
   static void Reflect(engine::TypeBuilder<CannonSight>& t);
+
+ private:
+  std::vector<engine::Vec2> dots_;
 };
 
 }  // namespace game

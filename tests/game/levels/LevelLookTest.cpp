@@ -17,6 +17,7 @@
 #include "engine/gfx/Display.h"
 #include "engine/gfx/InputEvent.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
@@ -242,9 +243,9 @@ bool Reddish(Color c) {
   return c.r > c.g + 0.2f && c.r > c.b + 0.2f;
 }
 
-// Before anything fires the frame shows the ball's flight as red dots and the range's edge; with the
-// character's core brought next to the range the cannon heats up and the frame around its barrel
-// turns warmer.
+// Before anything fires the frame shows the ball's flight as red dots and the range's edge, and a
+// shot flies over the dots; with the character's core brought next to the range the cannon heats up
+// and the frame around its barrel turns warmer.
 TEST_P(CannonTelegraph, AimAndRangeDrawnAndGlowFollowsTheCore) {
   Boot(GetParam(), {540, 960});
   auto cannons = engine::FindObjectsOfType<game::CannonManager>();
@@ -275,6 +276,29 @@ TEST_P(CannonTelegraph, AimAndRangeDrawnAndGlowFollowsTheCore) {
       }
     }
   EXPECT_GE(onEdge, edge / 3) << "the range's edge is not drawn";
+
+  // The dots are the flight a ball really takes: a shot passes over every one of them.
+  const std::vector<Vec2> aim = sight->AimDots();
+  cannon->Fire();
+  std::vector<Vec2> flight;
+  for (int i = 0; i < 50; ++i) {
+    for (auto* b : engine::FindObjectsOfType<engine::Rigidbody2D>())
+      if (b->GetObject()->name == "bullet" && b->GetObject()->ActiveInHierarchy())
+        flight.push_back(b->transform().Position());
+    Frames(1);
+  }
+  ASSERT_GE(flight.size(), 10u);
+  for (size_t k = 0; k < aim.size(); ++k) {
+    float nearest = 1e9f;
+    for (size_t i = 1; i < flight.size(); ++i) {
+      const Vec2 a = flight[i - 1], ab = flight[i] - a, ap = aim[k] - a;
+      const float len2 = ab.x * ab.x + ab.y * ab.y;
+      const float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+      nearest = std::min(nearest, Vec2::Distance(aim[k], a + ab * t));
+    }
+    EXPECT_LT(nearest, 0.1f) << "aim dot " << k << " is off the ball's flight";
+  }
+  Frames(40);  // the cannon cools down and the barrel comes home
 
   // Warmth around the barrel, away from the cannon's own art.
   const Vec2 at = sight->transform().Position();
