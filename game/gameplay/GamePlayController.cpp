@@ -158,7 +158,8 @@ void GamePlayController::Fail() {
   }
   Hint(false);
   if (p) {
-    p->SetFourLimbsColider(false);
+    // Solid again, each limb as soon as it is out of what it was dragged through.
+    p->SolidifyLimbsWhenClear();
     p->SetGravityBody(2);
   }
   StartRoutine(PlayLoseClip());

@@ -105,35 +105,44 @@ void PlayerController::SetFourLimbsColider(bool b) {
 
 void PlayerController::SolidifyLimbsWhenClear() {
   limbsPending_ = true;
+  easing_ = false;
   restSteps_ = 0;
 }
 
 void PlayerController::SolidifyClearLimbs() {
   bool waiting = false;
-  // A limb still deep in something once the core has settled turns solid all the same, and the
-  // solver pushes it out: a character lying with a leg sunk in the ground is the worse sight.
+  // Once the core has settled, a limb still deep in something is eased out of it along the
+  // contact's normal (turning about its hinge) and turns solid when clear. Made solid in place it
+  // would be thrown out by the solver, tearing it from the body.
   float fastest = 0;
   for (size_t i = 0; i < 2 && i < rigidbody2Ds.size(); ++i)
     if (rigidbody2Ds[i]) fastest = std::max(fastest, rigidbody2Ds[i]->Velocity().Length());
   restSteps_ = fastest < kSettledSpeed ? restSteps_ + 1 : 0;
-  const bool settled = restSteps_ >= kSettledSteps;
+  if (restSteps_ >= kSettledSteps) easing_ = true;
   for (size_t i = 2; i < colliders.size(); ++i) {
     engine::Collider2D* limb = colliders[i].Get();
     if (!limb || !limb->isTrigger) continue;
     const int layer = limb->GetObject()->Layer();
-    bool blocked = false;
-    for (const engine::ColliderOverlap2D& o : engine::Physics2D::OverlapColliderAll(*limb)) {
+    const engine::ColliderOverlap2D* deepest = nullptr;
+    const std::vector<engine::ColliderOverlap2D> overlaps = engine::Physics2D::OverlapColliderAll(*limb);
+    for (const engine::ColliderOverlap2D& o : overlaps) {
       engine::Collider2D* other = o.collider;
       if (o.depth <= kGentleDepth || other->isTrigger || engine::Physics2D::GetIgnoreCollision(limb, other) ||
           engine::Physics2D::GetIgnoreLayerCollision(layer, other->GetObject()->Layer()))
         continue;
-      blocked = true;
-      break;
+      if (!deepest || o.depth > deepest->depth) deepest = &o;
     }
-    if (blocked && !settled)
-      waiting = true;
-    else
+    if (!deepest) {
       limb->isTrigger = false;
+      continue;
+    }
+    waiting = true;
+    engine::Rigidbody2D* body = i < rigidbody2Ds.size() ? rigidbody2Ds[i].Get() : nullptr;
+    if (!easing_ || !body) continue;
+    const Vec2 away = deepest->away;
+    const Vec2 v = body->Velocity();
+    const float along = Vec2::Dot(v, away), want = std::min(kEaseSpeed, deepest->depth * kEaseRate);
+    if (along < want) body->SetVelocity(v + away * (want - along));
   }
   limbsPending_ = waiting;
 }

@@ -82,12 +82,14 @@ class PlayerController : public engine::Component {
   void SetPhysicBody(bool a, bool f);
   void ColliderControl(bool isCollider, engine::RigidbodyType2D type);
   void SetFourLimbsColider(bool b);
-  // Called when the path ends, so that the fallen character lies on its limbs instead of sinking
-  // them into the ground: the limbs turn solid one by one, each as soon as nothing solid it would
-  // collide with reaches deeper than kGentleDepth into it (a limb dragged through the terrain is
-  // not thrown out of it, which would fling the character), or, for a limb still stuck, once the
-  // core has been still for kSettledSteps. Checked before every physics step; SetFourLimbsColider
-  // and ColliderControl set the limbs at once and end it.
+  // Called when the path ends and on a loss, so that the fallen character lies on its limbs
+  // instead of sinking them into the ground: the limbs turn solid one by one, each as soon as
+  // nothing solid it would collide with reaches deeper than kGentleDepth into it (a limb dragged
+  // through the terrain is not thrown out of it, which would fling the character or tear the limb
+  // off). Once the core has been still for kSettledSteps, a limb still stuck is eased out along the
+  // contact's normal (at most kEaseSpeed, kEaseRate times its depth per second) until it is clear.
+  // Checked before every physics step; SetFourLimbsColider and ColliderControl set the limbs at
+  // once and end it.
   void SolidifyLimbsWhenClear();
   void SetGravityBody(float g);
   void ControllAnchor(bool con);
@@ -114,7 +116,10 @@ class PlayerController : public engine::Component {
   static constexpr float kSettledSpeed = 0.05f;  // world units per second of the core
   static constexpr int kSettledSteps = 10;       // physics steps the core stays that slow
   static constexpr float kGentleDepth = 0.05f;   // an overlap the solver undoes without a jolt
+  static constexpr float kEaseSpeed = 2.0f;      // world units per second
+  static constexpr float kEaseRate = 5.0f;       // per second
   bool limbsPending_ = false;                    // SolidifyLimbsWhenClear is under way
+  bool easing_ = false;                          // the core has settled: stuck limbs are eased out
   int restSteps_ = 0;
 };
 

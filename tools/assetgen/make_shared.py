@@ -88,6 +88,11 @@ def limb(name, a, b, width, tag, order, hand=False):
     ] + art, children, rotation=round(rot, 3), tag=tag, layer=8), length
 
 
+GRIP_FORCE = 800.0  # newtons per hand; the hanging character weighs about 270 N (its torso falls at 20 g)
+GRIP_TORQUE = 50.0  # newton-metres per hand
+GRIP_CORRECTION = 0.3  # share of the hands' offset from the bar made good in each physics step
+
+
 def player():
     # The figure stands with its feet on the root; the ragdoll is laid out to match it, hands up on
     # the anchor's bar 2.22 above the feet (the anchor sits 2.5 above the root).
@@ -127,7 +132,10 @@ def player():
         arm, length = limb("Arm" + side, s, hnd, 0.12, "FourLimbs", 9, hand=True)
         arm["components"].append({"type": "HingeJoint2D", "connectedBody": ref("Ragdoll/Torso"),
                                   "anchor": [0, -length / 2]})
-        arm["components"].append({"type": "FixedJoint2D", "anchor": [0, length / 2], "enabled": True})
+        # The hands hold the anchor's bar with a bounded grip: caught on a ledge, the whole character
+        # lags behind the anchor instead of the arms being torn from the body.
+        arm["components"].append({"type": "FixedJoint2D", "anchor": [0, length / 2], "enabled": True,
+                                  "maxForce": GRIP_FORCE, "maxTorque": GRIP_TORQUE, "correction": GRIP_CORRECTION})
         bodies.append(arm)
     for side, hp, ft in (("L", hips[0], feet[0]), ("R", hips[1], feet[1])):
         leg, length = limb("Leg" + side, hp, ft, 0.13, "FourLimbs", 9)

@@ -35,6 +35,13 @@
 // win); from Level_4 on a random win fails the check. Each level's line also lists the hazard kinds
 // it uses; the contact sheets carry the difficulty under each level.
 //
+// Every replay also watches the ragdoll in every physics step from the first press until a win
+// freezes it, following a lost character's fall for 3 s more: the two anchor points of each hinge
+// joint between its bodies must stay within 0.25 units of each other in the solution's replays and
+// within 0.5 in any stroke (the line gives the widest gap and how many replays went past 0.25), and
+// nothing solid may sit more than 0.05 units deep in the character's core for more than 3 steps
+// (pairs told to ignore each other and the walk back to the start excepted).
+//
 // A level whose creature opens with an attack of its own (a TarvoTrap with isHasAction) is also
 // begun from the home screen, as a player begins it: the saved progress stands at that level and
 // the finger taps Play. That attack only comes when the level is begun that way (or replayed), so
@@ -94,6 +101,7 @@
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/LevelLookup.h"
+#include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/hazards/TarvoTrap.h"
 #include "game/levels/LevelReplay.h"
@@ -119,6 +127,12 @@ constexpr int kFirstStraightLevel = 4;
 constexpr float kProbeTimeout = 10.0f;  // game seconds after the release of a random stroke
 constexpr float kProbeWalkRadius = 3.0f;
 constexpr const char* kSavedProgressKey = "com.pelk.game.gamedata";  // the data controller's dataName
+// The ragdoll's checks, run in every physics step of every replay.
+constexpr float kMaxJointGap = 0.25f;  // world units between a hinge joint's two anchor points...
+constexpr float kTornGap = 0.5f;       // ...and, for straight and random strokes, the limit of a tear
+constexpr float kPassDepth = 0.05f;       // how deep the core may sit in something solid...
+constexpr int kPassSteps = 3;             // ...for at most this many physics steps in a row
+constexpr float kAfterLoss = 3.0f;        // game seconds the dead character's fall is watched
 
 struct Options {
   fs::path assets;
@@ -189,6 +203,74 @@ struct Result {
   int errors = 0;           // error lines logged during the run
   std::string firstErrors;  // up to three distinct ones
   std::string note;
+  float jointGap = 0;       // widest hinge joint gap of the ragdoll over the run
+  std::string gapAt;        // which joint and when, for the widest gap
+  std::string passThrough;  // the first thing that sat in the core too deep for too long, or ""
+};
+
+// ---- the ragdoll's checks ----
+
+// Watches the character in every physics step from the first press on, until a win freezes it
+// (a loss's fall is watched on): how far apart the two anchor points of each hinge joint between
+// its bodies come (the widest gap), and whether anything solid sits deeper than kPassDepth in its
+// core for more than kPassSteps steps in a row (the first such pass-through). What the game lets through on purpose is not
+// counted: pairs told to ignore each other (IgnoreCollisions, an umbrella that gave way turns its
+// collider off) and the walk back to the start, when every part of the character is a trigger.
+class RagdollWatch {
+ public:
+  void Step(game::PlayerController& player, long step) {
+    for (auto& h : player.physicHingeJoint2D) {
+      Vec2 own, connected;
+      if (!h || !h->WorldAnchors(own, connected)) continue;
+      const float gap = Vec2::Distance(own, connected);
+      if (gap > gap_) {
+        gap_ = gap;
+        char buf[96];
+        game::GamePlayController* gp = game::GamePlayController::instance.Get();
+        game::MoveOnLine* anchor = gp ? gp->Anchor() : nullptr;
+        const char* when = gp && gp->isLose              ? "after the loss"
+                           : anchor && anchor->isMoving ? "while carried"
+                                                         : "hanging or falling";
+        std::snprintf(buf, sizeof buf, "%s at step %ld, %s", h->GetObject()->name.c_str(), step, when);
+        gapAt_ = buf;
+      }
+    }
+    std::map<std::pair<const void*, const void*>, int> deep;
+    if (!player.isBack)
+      for (size_t i = 0; i < 2 && i < player.colliders.size(); ++i) {
+        engine::Collider2D* core = player.colliders[i].Get();
+        if (!core || core->isTrigger || !core->IsActiveAndEnabled()) continue;
+        const int layer = core->GetObject()->Layer();
+        for (const engine::ColliderOverlap2D& o : engine::Physics2D::OverlapColliderAll(*core)) {
+          engine::Collider2D* other = o.collider;
+          if (o.depth <= kPassDepth || other->isTrigger || !other->IsActiveAndEnabled() ||
+              engine::Physics2D::GetIgnoreCollision(core, other) ||
+              engine::Physics2D::GetIgnoreLayerCollision(layer, other->GetObject()->Layer()))
+            continue;
+          const auto key = std::make_pair(static_cast<const void*>(core), static_cast<const void*>(other));
+          auto before = deep_.find(key);
+          const int steps = (before == deep_.end() ? 0 : before->second) + 1;
+          deep[key] = steps;
+          if (steps > kPassSteps && passThrough_.empty()) {
+            char buf[224];
+            std::snprintf(buf, sizeof buf, "%s %.2f deep in %s for %d steps at step %ld",
+                          core->GetObject()->name.c_str(), o.depth, other->GetObject()->Path().c_str(), steps,
+                          step);
+            passThrough_ = buf;
+          }
+        }
+      }
+    deep_ = std::move(deep);
+  }
+  float Gap() const { return gap_; }
+  const std::string& GapAt() const { return gapAt_; }
+  const std::string& PassThrough() const { return passThrough_; }
+
+ private:
+  float gap_ = 0;
+  std::string gapAt_;
+  std::string passThrough_;
+  std::map<std::pair<const void*, const void*>, int> deep_;  // (core, other) -> steps in a row
 };
 
 // ---- the replay, inside the running game ----
@@ -207,6 +289,24 @@ class ReplayProbe : public engine::Component {
   // Game seconds the run goes on after the outcome: with a kept data folder, long enough for the
   // stage flow to save the win (2 s after the goal) and show the end panel.
   static inline float afterOutcome = kEndShotDelay;
+
+  // Before each physics step: the state the previous step left.
+  void OnFixedUpdate() override {
+    if (phase_ == Phase::Boot || watchDone_) return;
+    auto* gp = game::GamePlayController::instance.Get();
+    auto* drawer = game::DrawPhysicsLine::instance.Get();
+    game::PlayerController* player = gp ? gp->Player() : nullptr;
+    if (!player) return;
+    if (drawer && drawer->isEnded && !gp->isLose) {
+      watchDone_ = true;  // won: the goal holds the character from here on
+      return;
+    }
+    const long step = std::lround((engine::Time::fixedTime() - fixedAtStart_) / engine::Time::fixedDeltaTime());
+    watch_.Step(*player, step);
+    result.jointGap = watch_.Gap();
+    result.gapAt = watch_.GapAt();
+    result.passThrough = watch_.PassThrough();
+  }
 
   void OnUpdate() override {
     const float now = engine::Time::time();
@@ -262,14 +362,16 @@ class ReplayProbe : public engine::Component {
     }
     if (auto* gp = game::GamePlayController::instance.Get())
       result.hash = game::HashBodies(*game::LevelRootOf(gp->GetObject()));
-    if (renderDir.empty() && afterOutcome == kEndShotDelay) {
+    // A lost character falls on, dead, and the ragdoll's checks follow it.
+    const float after = std::max(afterOutcome, outcome == "lose" ? kAfterLoss : 0.0f);
+    if (renderDir.empty() && after == kEndShotDelay) {
       engine::Application::Quit();
       return;
     }
     phase_ = Phase::Ending;
-    quitAt_ = now + afterOutcome;
+    quitAt_ = now + after;
     if (auto* render = renderDir.empty() ? nullptr : engine::RenderModule::Find())
-      render->ScheduleScreenshot(quitAt_,
+      render->ScheduleScreenshot(now + afterOutcome,
                                  renderDir / ("Level_" + std::to_string(level) +
                                               (stroke == Stroke::Straight ? "_straight"
                                                : stroke == Stroke::Probe  ? "_probe" + std::to_string(attempt)
@@ -459,6 +561,8 @@ class ReplayProbe : public engine::Component {
   }
 
   Phase phase_ = Phase::Boot;
+  RagdollWatch watch_;
+  bool watchDone_ = false;
   std::vector<Vec2> path_;
   size_t next_ = 0;
   double fixedAtStart_ = 0;
@@ -723,7 +827,8 @@ std::string Encode(const Job& j) {
          std::to_string(j.result.errors) + "\t" + std::to_string(j.seconds) + "\t" +
          std::to_string(j.result.gameSeconds) + "\t" + std::to_string(j.result.playSeconds) + "\t" +
          std::to_string(j.result.playWall) + "\t" + note + "\t" + std::to_string(j.result.closest) + "\t" +
-         errs + "\n";
+         std::to_string(j.result.jointGap) + "\t" + j.result.gapAt + "\t" + j.result.passThrough + "\t" + errs +
+         "\n";
 }
 void Decode(const std::string& line, Job& j) {
   std::vector<std::string> f;
@@ -734,7 +839,7 @@ void Decode(const std::string& line, Job& j) {
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
-  if (f.size() < 11) {
+  if (f.size() < 14) {
     j.result.outcome = "error";
     j.result.note = "the replay process ended without a result";
     return;
@@ -749,7 +854,10 @@ void Decode(const std::string& line, Job& j) {
   j.result.playWall = std::stod(f[7]);
   j.result.note = f[8];
   j.result.closest = std::stof(f[9]);
-  std::string errs = f[10];
+  j.result.jointGap = std::stof(f[10]);
+  j.result.gapAt = f[11];
+  j.result.passThrough = f[12];
+  std::string errs = f[13];
   if (!errs.empty() && errs.back() == '\n') errs.pop_back();
   std::replace(errs.begin(), errs.end(), '\x1f', '\n');
   j.result.firstErrors = errs;
@@ -852,6 +960,62 @@ Probe ProbeOf(const std::vector<Job>& jobs, int level) {
   }
   if (p.attempts) p.difficulty = 100.0 * (1.0 - closeness / p.attempts);
   return p;
+}
+
+const char* StrokeName(const Job& j) {
+  switch (j.stroke) {
+    case Stroke::Solution:
+      return "solution";
+    case Stroke::Straight:
+      return "straight stroke";
+    case Stroke::FromHome:
+      return "from the home screen";
+    case Stroke::Probe:
+      break;
+  }
+  return "random stroke";
+}
+
+// The ragdoll's checks over every replay of one level: the widest hinge joint gap, and the first
+// pass-through of the core. The solution's replays keep every gap within kMaxJointGap; a straight
+// or random stroke, which may drive the character into anything, within kTornGap, and the line
+// counts those that went past kMaxJointGap. Sets `ok` false when a check fails.
+std::string RagdollText(const std::vector<Job>& jobs, int level, bool& ok) {
+  const Job* widest = nullptr;
+  const Job* failed = nullptr;
+  int over = 0, replays = 0;
+  std::string through;
+  auto who = [](const Job& j) {
+    return std::string(StrokeName(j)) + (j.stroke == Stroke::Probe ? " " + std::to_string(j.attempt) : "");
+  };
+  for (const Job& j : jobs) {
+    if (j.level != level || j.result.outcome == "skipped") continue;
+    ++replays;
+    const float gap = j.result.jointGap;
+    if (!widest || gap > widest->result.jointGap) widest = &j;
+    if (gap > kMaxJointGap) ++over;
+    const bool solution = j.stroke == Stroke::Solution || j.stroke == Stroke::FromHome;
+    if (gap > (solution ? kMaxJointGap : kTornGap) && (!failed || gap > failed->result.jointGap)) failed = &j;
+    if (through.empty() && !j.result.passThrough.empty()) through = who(j) + ": " + j.result.passThrough;
+  }
+  if (!widest) return {};
+  char buf[160];
+  std::snprintf(buf, sizeof buf, ", joints within %.3f", widest->result.jointGap);
+  std::string out = buf;
+  if (over > 0) {
+    std::snprintf(buf, sizeof buf, " (over %.2f in %d of %d replays, widest: %s, %s)", kMaxJointGap, over, replays,
+                  who(*widest).c_str(), widest->result.gapAt.c_str());
+    out += buf;
+  }
+  if (failed) {
+    out += " (TORN APART: " + who(*failed) + ", " + failed->result.gapAt + ")";
+    ok = false;
+  }
+  if (!through.empty()) {
+    out += " (PASSES THROUGH THE CORE: " + through + ")";
+    ok = false;
+  }
+  return out;
 }
 
 // The level places a creature that opens it with an attack of its own.
@@ -1200,9 +1364,10 @@ int main(int argc, char** argv) {
       std::snprintf(label, sizeof label, "%d  difficulty %.0f", j.level, probe.difficulty);
       sheetLabels[j.level] = label;
     }
-    std::printf("%-9s %-7s step %5ld  hash %s  %s%s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
+    const std::string ragdollText = RagdollText(jobs, j.level, levelOk);
+    std::printf("%-9s %-7s step %5ld  hash %s  %s%s%s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
                 name.c_str(), r.outcome.c_str(), r.step, Hex(r.hash).c_str(), verdict.c_str(),
-                (straightText + homeText).c_str(), probeText.c_str(), seconds,
+                (straightText + homeText).c_str(), probeText.c_str(), ragdollText.c_str(), seconds,
                 seconds > 0 ? simulated / seconds : 0.0, playWall > 0 ? play / playWall : 0.0,
                 r.note.empty() ? "" : ("  " + r.note).c_str(), levelOk ? "" : "  FAIL");
     std::printf("          hazards: %s\n", HazardKinds(j.level).c_str());

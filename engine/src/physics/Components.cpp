@@ -320,6 +320,15 @@ Rigidbody2D* Joint2D::AttachedRigidbody() const {
 bool Joint2D::IsBuilt() const {
   return rec_ && rec_->joint;
 }
+bool Joint2D::WorldAnchors(Vec2& own, Vec2& connected) const {
+  if (!IsBuilt()) return false;
+  // Body A of the backend joint is the connected body (or the ground), body B this one.
+  const b2Vec2 a = rec_->joint->GetBodyA()->GetWorldPoint({connectedAnchor.x, connectedAnchor.y});
+  const b2Vec2 b = rec_->joint->GetBodyB()->GetWorldPoint({anchor.x, anchor.y});
+  own = {b.x, b.y};
+  connected = {a.x, a.y};
+  return true;
+}
 
 void Joint2D::OnEnable() {
   Module::Get().EnableJoint(this);
@@ -345,6 +354,9 @@ void Joint2D::Reflect(TypeBuilder<Joint2D>& t) {
 
 void FixedJoint2D::Reflect(TypeBuilder<FixedJoint2D>& t) {
   t.Base<Joint2D>();
+  t.Field("maxForce", &FixedJoint2D::maxForce)
+      .Field("maxTorque", &FixedJoint2D::maxTorque)
+      .Field("correction", &FixedJoint2D::correction);
 }
 
 float HingeJoint2D::JointAngle() const {

@@ -374,16 +374,39 @@ void Module::BuildJoint(Joint2D* j) {
     a.upper = h->upperAngle;
     world.SetJoint(j->rec_, &d);
   } else {
-    b2WeldJointDef d;
-    d.bodyA = bb;
-    d.bodyB = ba;
-    d.localAnchorA = B2(j->connectedAnchor);
-    d.localAnchorB = B2(j->anchor);
-    d.referenceAngle = ba->GetAngle() - bb->GetAngle();
-    d.collideConnected = j->enableCollision;
-    d.stiffness = 0.0f;  // rigid
-    d.damping = 0.0f;
-    world.SetJoint(j->rec_, &d);
+    auto* f = static_cast<FixedJoint2D*>(j);
+    const float referenceAngle = ba->GetAngle() - bb->GetAngle();
+    for (float* v : {&f->maxForce, &f->maxTorque, &f->correction})
+      if (!std::isfinite(*v)) *v = 0.0f;
+    auto usable = [](float v) { return std::max(0.0f, v); };
+    a.maxForce = f->maxForce;
+    a.maxTorque = f->maxTorque;
+    a.correction = f->correction;
+    if (usable(f->maxForce) > 0.0f) {
+      // Soft: a motor joint that keeps this body's origin at a fixed offset in the connected
+      // body's frame, the offset that puts the two anchors together at the reference angle.
+      b2MotorJointDef d;
+      d.bodyA = bb;
+      d.bodyB = ba;
+      d.linearOffset = B2(j->connectedAnchor) - b2Mul(b2Rot(referenceAngle), B2(j->anchor));
+      d.angularOffset = referenceAngle;
+      d.maxForce = usable(f->maxForce);
+      d.maxTorque = usable(f->maxTorque);
+      d.correctionFactor = std::min(1.0f, usable(f->correction));
+      d.collideConnected = j->enableCollision;
+      world.SetJoint(j->rec_, &d);
+    } else {
+      b2WeldJointDef d;
+      d.bodyA = bb;
+      d.bodyB = ba;
+      d.localAnchorA = B2(j->connectedAnchor);
+      d.localAnchorB = B2(j->anchor);
+      d.referenceAngle = referenceAngle;
+      d.collideConnected = j->enableCollision;
+      d.stiffness = 0.0f;  // rigid
+      d.damping = 0.0f;
+      world.SetJoint(j->rec_, &d);
+    }
   }
 }
 
@@ -437,6 +460,9 @@ void Module::SyncIn() {
       auto* h = static_cast<HingeJoint2D*>(j);
       changed =
           changed || h->useLimits != a.useLimits || h->lowerAngle != a.lower || h->upperAngle != a.upper;
+    } else {
+      auto* f = static_cast<FixedJoint2D*>(j);
+      changed = changed || f->maxForce != a.maxForce || f->maxTorque != a.maxTorque || f->correction != a.correction;
     }
     if (changed || !j->rec_ || !j->rec_->joint) BuildJoint(j);
   }

@@ -94,7 +94,7 @@ std::vector<ColliderOverlap2D> Physics2D::OverlapColliderAll(const Collider2D& c
   auto* rec = Module::RecOf(const_cast<Collider2D*>(&collider));
   for (const auto& o : Module::Get().world.OverlapCollider(rec, Mask(layerMask)))
     if (Collider2D* c = Module::OwnerOf(o.collider); c && !physics_internal::Doomed(c))
-      out.push_back({c, o.depth});
+      out.push_back({c, o.depth, o.away});
   return out;
 }
 

@@ -573,13 +573,22 @@ std::vector<ColliderRec*> World::OverlapCircle(Vec2 center, float radius, uint32
 
 namespace {
 
-// How far two overlapping backend shapes reach into each other along their contact normal, or a
-// negative value when they do not overlap. Segments have no inside, so two of them never overlap.
-float PieceDepth(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
+// How far two overlapping backend shapes reach into each other along their contact normal (a
+// negative depth when they do not overlap), and that normal, pointing from `a` into `b`. Segments
+// have no inside, so two of them never overlap.
+struct PieceContact {
+  float depth = -1.0f;
+  b2Vec2 normal{0.0f, 0.0f};
+};
+PieceContact PieceDepth(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
   using T = b2Shape::Type;
   // Box2D's pair functions take the polygon or segment first and the circle last.
   auto rank = [](T t) { return t == T::e_polygon ? 0 : t == T::e_edge ? 1 : 2; };
-  if (rank(a->GetType()) > rank(b->GetType())) return PieceDepth(b, xb, a, xa);
+  if (rank(a->GetType()) > rank(b->GetType())) {
+    PieceContact c = PieceDepth(b, xb, a, xa);
+    c.normal = -c.normal;
+    return c;
+  }
   const T ta = a->GetType(), tb = b->GetType();
   auto circle = [](const b2Shape* s) { return static_cast<const b2CircleShape*>(s); };
   auto edge = [](const b2Shape* s) { return static_cast<const b2EdgeShape*>(s); };
@@ -596,15 +605,19 @@ float PieceDepth(const b2Shape* a, const b2Transform& xa, const b2Shape* b, cons
     b2CollideEdgeAndCircle(&m, edge(a), xa, circle(b), xb);
   else if (ta == T::e_circle && tb == T::e_circle)
     b2CollideCircles(&m, circle(a), xa, circle(b), xb);
-  if (m.pointCount == 0) return -1.0f;
+  if (m.pointCount == 0) return {};
   b2WorldManifold wm;
-  if (ta == T::e_polygon && tb == T::e_edge)
+  PieceContact c;
+  if (ta == T::e_polygon && tb == T::e_edge) {
     wm.Initialize(&m, xb, b->m_radius, xa, a->m_radius);
-  else
+    c.normal = -wm.normal;  // that manifold runs from the segment to the polygon
+  } else {
     wm.Initialize(&m, xa, a->m_radius, xb, b->m_radius);
-  float deepest = 0.0f;
-  for (int32 i = 0; i < m.pointCount; ++i) deepest = std::max(deepest, -wm.separations[i]);
-  return deepest;
+    c.normal = wm.normal;
+  }
+  c.depth = 0.0f;
+  for (int32 i = 0; i < m.pointCount; ++i) c.depth = std::max(c.depth, -wm.separations[i]);
+  return c;
 }
 
 }  // namespace
@@ -627,15 +640,19 @@ std::vector<World::Overlap> World::OverlapCollider(const ColliderRec* c, uint32_
         const b2Transform& theirXf = f->GetBody()->GetTransform();
         for (int32 j = 0; j < theirs->GetChildCount(); ++j) {
           if (!b2TestOverlap(shape, i, theirs, j, xf, theirXf)) continue;
-          float depth = 0.0f;
+          PieceContact piece;
           if (shape->GetType() != b2Shape::e_chain && theirs->GetType() != b2Shape::e_chain)
-            depth = std::max(0.0f, PieceDepth(shape, xf, theirs, theirXf));
+            piece = PieceDepth(shape, xf, theirs, theirXf);
+          const float depth = std::max(0.0f, piece.depth);
+          const Vec2 away{-piece.normal.x, -piece.normal.y};
           auto it =
               std::find_if(out.begin(), out.end(), [&](const Overlap& o) { return o.collider == other; });
-          if (it == out.end())
-            out.push_back({other, depth});
-          else
-            it->depth = std::max(it->depth, depth);
+          if (it == out.end()) {
+            out.push_back({other, depth, away});
+          } else if (depth > it->depth) {
+            it->depth = depth;
+            it->away = away;
+          }
         }
       }
     }

@@ -155,6 +155,7 @@ class World final : b2ContactListener, b2ContactFilter, b2DestructionListener {
   struct Overlap {
     ColliderRec* collider = nullptr;
     float depth = 0.0f;
+    Vec2 away;  // unit direction that takes the queried collider out of this one (0 when unknown)
   };
   std::vector<Overlap> OverlapCollider(const ColliderRec* c, uint32_t mask);
   void OverlapPoint(Vec2 p, uint32_t mask, std::vector<ColliderRec*>& out);  // into `out`, replaced

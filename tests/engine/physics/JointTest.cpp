@@ -56,6 +56,57 @@ TEST(PhysicsJoints, FixedJointHoldsLetsGoAndReconnects) {
   EXPECT_NEAR(hanging->Position().y, held.y + 3.0f, 0.1f);
 }
 
+// A box hangs from a kinematic carrier by a fixed joint and a second box hangs from it by a hinge.
+// The carrier sweeps both into a wall. Held rigidly, the wall and the joint fight over the top box
+// and the hinge below it is pulled apart; held by a soft joint (a bounded force), the top box
+// stays at the wall, lagging behind the carrier, and the hinge holds. Unblocked, the soft joint
+// carries the boxes as the rigid one does.
+TEST(PhysicsJoints, ASoftFixedJointGivesWayWhereARigidOneTearsWhatHangsFromIt) {
+  struct Case {
+    const char* name;
+    float maxForce;
+    bool wall;
+  } cases[] = {{"rigid, into the wall", 0, true}, {"soft, into the wall", 300, true}, {"soft, in the open", 300, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    Rigidbody2D* carrier = Body("Carrier", {0, 5}, RigidbodyType2D::Kinematic);
+    carrier->GetObject()->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Rigidbody2D* top = Body("Top", {0, 4});
+    Rigidbody2D* low = Body("Low", {0, 3.4f});
+    if (c.wall) Object::Create("Wall")->AddComponent<BoxCollider2D>()->size = {0.4f, 10};
+    top->transform().SetPosition({-1, 4});
+    low->transform().SetPosition({-1, 3.4f});
+    carrier->transform().SetPosition({-1, 5});
+    auto* grip = top->GetObject()->AddComponent<FixedJoint2D>();
+    grip->connectedBody = carrier;
+    grip->maxForce = c.maxForce;
+    grip->maxTorque = c.maxForce / 10;
+    auto* hinge = low->GetObject()->AddComponent<HingeJoint2D>();
+    hinge->connectedBody = top;
+    hinge->anchor = {0, 0.3f};
+    w.Step(20);
+    float widest = 0;
+    for (int i = 0; i < 50; ++i) {  // two units to the right at 2 units a second
+      carrier->MovePosition(carrier->Position() + Vec2{0.04f, 0});
+      w.Step();
+      Vec2 own, connected;
+      ASSERT_TRUE(hinge->WorldAnchors(own, connected));
+      widest = std::max(widest, Vec2::Distance(own, connected));
+    }
+    const float lag = carrier->Position().x - top->Position().x;
+    if (c.maxForce == 0) {
+      EXPECT_GT(widest, 0.25f) << "a rigid grip drags the box through the wall";
+    } else {
+      EXPECT_LT(widest, 0.05f);
+      if (c.wall)
+        EXPECT_GT(lag, 0.6f) << "the top box stays at the wall";
+      else
+        EXPECT_NEAR(lag, 0, 0.1f) << "the top box is carried along";
+    }
+  }
+}
+
 TEST(PhysicsJoints, HingeTurnsWithinItsLimits) {
   PhysicsWorld w;
   Physics2D::SetGravity({0, 0});

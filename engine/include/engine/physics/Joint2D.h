@@ -32,6 +32,10 @@ class Joint2D : public Component {
   Rigidbody2D* AttachedRigidbody() const;
   // The joint exists in the world now (both bodies present, joint enabled).
   bool IsBuilt() const;
+  // The anchor as a world point on this body (`own`) and on the connected body or the world
+  // (`connected`), as the bodies stand now: the two coincide while the joint holds and part when
+  // the solver gives way. False (and nothing written) when the joint is not built.
+  bool WorldAnchors(Vec2& own, Vec2& connected) const;
 
   static void Reflect(TypeBuilder<Joint2D>& t);
 
@@ -50,14 +54,23 @@ class Joint2D : public Component {
     bool enableCollision = false;
     bool useLimits = false;
     float lower = 0, upper = 0;
+    float maxForce = 0, maxTorque = 0, correction = 0;
     bool wanted = false;  // enabled and waiting to be (re)built
     bool complained = false;
   } applied_;
 };
 
-// Holds the two bodies in their relative pose at the time the joint is made.
+// Holds the two bodies in their relative pose at the time the joint is made: rigidly, whatever
+// force that takes, while `maxForce` is 0. With `maxForce` above 0 (newtons) the joint is soft: it
+// pulls the bodies back into their pose with at most that force and at most `maxTorque`
+// (newton-metres) for the turn, closing `correction` (0..1) of the remaining offset in each step.
+// A ragdoll hung from a body that is driven along a path then gives way as a whole when it is
+// caught on something, instead of its own joints being torn apart between the two.
 class FixedJoint2D : public Joint2D {
  public:
+  float maxForce = 0.0f;
+  float maxTorque = 0.0f;
+  float correction = 0.3f;
   static void Reflect(TypeBuilder<FixedJoint2D>& t);
 
  protected:

@@ -48,6 +48,9 @@ struct RaycastHit2D {
 struct ColliderOverlap2D {
   Collider2D* collider = nullptr;
   float depth = 0.0f;  // metres one shape reaches into the other along their contact normal; 0 touching
+  // The contact normal as the unit direction that moves the queried collider out of this one, at
+  // the deepest point; zero when there is none (touching edge chains).
+  Vec2 away;
 };
 
 // Receives the debug outline of every collider and joint, in world units.
