@@ -24,6 +24,7 @@ I* Find() {
 enum class Notice {
   NoVideo,           // a video button was pressed with no video to show
   CannotSaveHere,    // the browser refused to store the progress (storage full, blocked or failing)
+  CannotSave,        // the preference store cannot be written (full disk, read-only folder)
 };
 const char* NoticeText(Notice cause);
 

@@ -17,6 +17,8 @@ const char* NoticeText(Notice cause) {
       return "No video right now. Try again in a moment.";
     case Notice::CannotSaveHere:
       return "Progress can't be saved in this browser";
+    case Notice::CannotSave:
+      return "Progress cannot be saved right now.";
   }
   return "";
 }

@@ -36,7 +36,7 @@ void DataController::OnUpdate() {
   }
   if (toldCannotSave_) return;
   if (auto* ui = Find<IGameUI>()) {
-    ui->ShowNotice(kCannotSaveNotice);
+    ui->ShowNotice(Notice::CannotSave);
     toldCannotSave_ = true;
   }
 }

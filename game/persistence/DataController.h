@@ -33,11 +33,10 @@ class DataController : public engine::Component {
   std::string statsName = "com.pelk.game.gamestats";
 
   static constexpr const char* kFirstLoadKey = "Data163920210421";
-  // Said once on screen while the preference store cannot save (a full disk, a read-only folder);
-  // play goes on and saving resumes by itself once it can.
-  static constexpr const char* kCannotSaveNotice = "Progress cannot be saved right now.";
 
   void OnCreate() override;
+  // Says once on screen (Notice::CannotSave) while the preference store cannot save (a full disk,
+  // a read-only folder); play goes on and saving resumes by itself once it can.
   void OnUpdate() override;
   void OnDestroy() override;
 

@@ -297,8 +297,8 @@ TEST_F(DataLoadTest, AFullDiskShowsTheStoredProgressSaysSoOnceAndSavesWhenItCan)
   Prefs::Close();
   disk.Fill();
   struct NoticeUI : StubUI {
-    std::vector<std::string> notices;
-    void ShowNotice(const std::string& text) override { notices.push_back(text); }
+    std::vector<game::Notice> notices;
+    void ShowNotice(game::Notice cause) override { notices.push_back(cause); }
   };
   engine::LogCapture log;
   Prefs::Open(file);
@@ -306,7 +306,7 @@ TEST_F(DataLoadTest, AFullDiskShowsTheStoredProgressSaysSoOnceAndSavesWhenItCan)
   auto* ui = AddPersistent<NoticeUI>("UI");
   Frames(3);
   EXPECT_EQ(dc->Data.LevelIndex, 2) << log.Text();
-  EXPECT_EQ(ui->notices, std::vector<std::string>{DataController::kCannotSaveNotice});
+  EXPECT_EQ(ui->notices, std::vector<game::Notice>{game::Notice::CannotSave});
   dc->Data.Coin = 40;  // a win meanwhile
   dc->SaveData();
   Frames(3);
