@@ -1,8 +1,8 @@
 // Rectangles, scalers, groups and the layout pass that places every UI element in frame pixels.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -300,8 +300,11 @@ void UiSystem::FindRootCanvases() {
 }
 
 namespace {
+// memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast yet.
 uint32_t Bits(float f) {
-  return std::bit_cast<uint32_t>(f);
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
 }
 void Put(std::vector<uint32_t>& out, Vec2 v) {
   out.push_back(Bits(v.x));
