@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,8 +14,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::log::SetQuiet(true), true);
   (void)quiet;
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("skyhook-fuzz-input-" + std::to_string(::getpid()) + ".json");
+  static const std::filesystem::path file = [] {
+    // The one file this run writes goes when the run ends.
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove(
+          std::filesystem::temp_directory_path() / ("skyhook-fuzz-input-" + std::to_string(::getpid()) + ".json"), ec);
+    });
+    return std::filesystem::temp_directory_path() / ("skyhook-fuzz-input-" + std::to_string(::getpid()) + ".json");
+  }();
   std::FILE* f = std::fopen(file.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,9 +27,14 @@ struct World {
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root / "Fuzz");
-    // The real assets, by link, so a fuzzed level can place the shared templates.
+    // A copy of the real assets (a link out of the assets folder is refused), so a fuzzed level
+    // can place the shared templates; removed when the run ends.
     for (const auto& entry : fs::directory_iterator(SKYHOOK_DEFAULT_ASSETS))
-      fs::create_directory_symlink(entry.path(), root / entry.path().filename(), ec);
+      fs::copy(entry.path(), root / entry.path().filename(), fs::copy_options::recursive, ec);
+    std::atexit([] {
+      std::error_code e;
+      fs::remove_all(fs::temp_directory_path() / ("skyhook-fuzz-level-" + std::to_string(::getpid())), e);
+    });
     engine::Assets::SetRoot(root);
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{true, 1});
     engine::AppOptions options;

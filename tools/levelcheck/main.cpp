@@ -586,13 +586,13 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   game::ResetStatics();
   sdk::ResetForTests();
   const bool keepData = !opt.dataDir.empty();
-  fs::path data = keepData ? opt.dataDir
-                           : fs::temp_directory_path() /
-                                 ("levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(level) +
-                                  (stroke == Stroke::Straight   ? "-straight"
-                                   : stroke == Stroke::Probe    ? "-probe" + std::to_string(attempt)
-                                   : stroke == Stroke::FromHome ? "-home"
-                                                                : ""));
+  const std::string run = std::to_string(level) + (stroke == Stroke::Straight   ? "-straight"
+                                                   : stroke == Stroke::Probe    ? "-probe" + std::to_string(attempt)
+                                                   : stroke == Stroke::FromHome ? "-home"
+                                                                                : "");
+  // One game per data folder: replays side by side each keep their own under --data-dir.
+  fs::path data = keepData ? (opt.jobs > 1 ? opt.dataDir / ("level-" + run) : opt.dataDir)
+                           : fs::temp_directory_path() / ("levelcheck-" + std::to_string(::getpid()) + "-" + run);
   std::error_code ec;
   if (!keepData) fs::remove_all(data, ec);
   if (stroke == Stroke::FromHome) {
@@ -1171,7 +1171,9 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
           "                  [--level N] [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY]\n"
           "                  [--probe N] [--data-dir DIR] [--saved-level DIR]\n"
           "                  [FOLDER...]\n"
-          "                  (default FOLDER: StageLevel)\n");
+          "                  (default FOLDER: StageLevel)\n"
+          "  --data-dir DIR  play on a kept data folder (no golden check); with --jobs N above 1\n"
+          "                  every replay has its own, DIR/level-N (one game per data folder)\n");
       std::exit(0);
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "levelcheck: unknown flag '%s' (see --help)\n", a.c_str());
