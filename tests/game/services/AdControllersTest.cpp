@@ -1,6 +1,8 @@
 // The two ad controllers on the local ad network, through the real scenes: interstitial spacing
 // (also across reloads of the main scene and with the remote interval), load back-off, rewarded
 // videos that pay once or not at all, and app-open ads at launch and on resume.
+#include <algorithm>
+
 #include "../GameTestSupport.h"
 #include "engine/render/AppLifecycle.h"
 #include "game/services/GoogleAdsController.h"
@@ -289,16 +291,18 @@ TEST_F(AdControllersTest, ASkipWhoseScreenWasReloadedBeforeTheRewardChangesNothi
 }
 
 TEST_F(AdControllersTest, EarnRewardXAddsTheCoinsAndCommitsThem) {
-  StoreRecord(RecordAtLevel(2));
+  game::GameData record = RecordAtLevel(2);
+  record.Coin = 2147483600;  // near the top: the grant holds at the int maximum
+  StoreRecord(record);
   Boot();
-  const int before = game::DataController::Instance->Data.Coin;
   const int x = StageController::Instance->earningX;
   ASSERT_GT(x, 0);
   StageController::Instance->WatchAdsEarnX();
   Frames(1);
   WatchAndClose();
-  EXPECT_EQ(game::DataController::Instance->Data.Coin, before + x);
-  EXPECT_EQ(StoredRecord().Coin, before + x);
+  const long long expected = std::min(2147483600LL + x, 2147483647LL);
+  EXPECT_EQ(game::DataController::Instance->Data.Coin, expected);
+  EXPECT_EQ(StoredRecord().Coin, expected);
   auto earn = EventsNamed("earn_virtual_currency");
   ASSERT_EQ(earn.size(), 1u);
   EXPECT_EQ(std::get<std::int64_t>(earn[0].params[1].value), x);
