@@ -49,8 +49,10 @@ AudioModule* AudioModule::Find() {
 
 AudioClipPtr AudioModule::LoadClip(std::string_view assetPath) {
   if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
-  std::filesystem::path file = Assets::Resolve(assetPath);  // empty (logged) when refused
-  if (!file.empty() && !file.has_extension()) file += ".wav";
+  // The name with its extension is what is checked against the assets folder (and its links).
+  std::string name(assetPath);
+  if (!std::filesystem::path(name).has_extension()) name += ".wav";
+  const std::filesystem::path file = Assets::Resolve(name);  // empty (logged) when refused
   AudioClipPtr clip = file.empty() ? nullptr : AudioClip::Load(file, std::string(assetPath));
   clips_.emplace(std::string(assetPath), clip);
   return clip;
