@@ -1,19 +1,37 @@
 // Once warmed up, a frame of the game allocates nothing on the heap: not while a level waits for
-// its stroke, not while the ragdoll follows it, not on the result screen. Every operator new of
-// this program goes through a counter; the counted span covers whole frames on the game thread,
-// drawing included. SKYHOOK_ALLOC_TRACE=1 prints the call stack of each counted allocation.
+// its stroke, not while the ragdoll follows it past the hazards, not on the result screen. Every
+// heap allocation of the game thread is counted, whoever asks for it: operator new and malloc
+// alike (Box2D and the C libraries allocate with malloc), through the sanitizer's allocator hooks
+// in the sanitizer build and through this program's own malloc otherwise. The counted span covers
+// whole frames, drawing included (the test checks that every counted frame was drawn). A frame in
+// which a new object appears may allocate for it; hazards spawn from pools, so such frames are
+// counted and shown, and must stay rare. SKYHOOK_ALLOC_TRACE=1 prints the call stack of each
+// counted allocation.
 #include <execinfo.h>
 #include <malloc.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <new>
+#include <set>
+#include <string>
 
 #include "../support/GameRun.h"
 #include "AllocStats.h"
+#include "engine/render/RenderModule.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYHOOK_ALLOC_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKYHOOK_ALLOC_HOOKS 1
+#endif
+#endif
 
 namespace {
 
@@ -46,8 +64,9 @@ void Release(void* p) {
   std::free(p);
 }
 
+// operator new keeps its own entry point for the peak measurement; it is counted as the malloc it
+// makes.
 void* Allocate(std::size_t size, std::size_t align = 0) {
-  Note();
   if (size == 0) size = 1;
   void* p = nullptr;
   if (align > alignof(std::max_align_t)) {
@@ -132,39 +151,146 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   Release(p);
 }
 
+#if defined(SKYHOOK_ALLOC_HOOKS)
+// The sanitizer's allocator serves malloc, calloc, realloc, the aligned forms and operator new;
+// it calls this hook for each of them. (Declared here: GCC does not ship the header that has it.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+namespace {
+void OnMalloc(const volatile void*, std::size_t) {
+  Note();
+}
+void OnFree(const volatile void*) {}  // the runtime takes both hooks or none
+const bool kHooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+}  // namespace
+#else
+// glibc's allocator under this program's own entry points (operator new above comes through them).
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void* malloc(std::size_t size) {
+  Note();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  Note();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+  Note();
+  return __libc_realloc(p, size);
+}
+void* memalign(std::size_t align, std::size_t size) {
+  Note();
+  return __libc_memalign(align, size);
+}
+void* aligned_alloc(std::size_t align, std::size_t size) {
+  Note();
+  return __libc_memalign(align, size);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t size) {
+  Note();
+  void* p = __libc_memalign(align, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+}
+namespace {
+const bool kHooked = true;
+}  // namespace
+#endif
+
 namespace {
 
 using testsupport::GameRun;
 
-// Heap allocations made by `frames` frames of the run.
-long CountFrames(GameRun& run, int frames) {
+// Every object of the loaded scenes (not counted: walking the tree allocates).
+std::set<const engine::Object*> Objects(GameRun& run) {
+  std::set<const engine::Object*> all;
+  auto walk = [&](auto& self, engine::Object* o) -> void {
+    all.insert(o);
+    for (engine::Object* c : o->Children()) self(self, c);
+  };
+  for (engine::Scene* s : {run.Engine().ActiveScene(), run.Engine().PersistentScene()})
+    if (s)
+      for (engine::Object* root : s->Roots()) walk(walk, root);
+  return all;
+}
+
+struct Span {
+  long allocations = 0;  // in frames that created no object
+  int frames = 0;
+  int creatingFrames = 0;  // frames in which a new object appeared
+  long drawn = 0;
+};
+
+// `frames` frames of the run, one at a time, each counted on its own.
+Span CountFrames(GameRun& run, int frames) {
   gTrace = std::getenv("SKYHOOK_ALLOC_TRACE") != nullptr;
-  gCounted = 0;
-  tCounting = true;
-  run.Frames(frames);
-  tCounting = false;
-  return gCounted.load();
+  auto* render = run.Engine().GetModule<engine::RenderModule>();
+  const long drawnBefore = render ? render->FramesRendered() : 0;
+  Span span;
+  std::set<const engine::Object*> before = Objects(run);
+  for (int i = 0; i < frames; ++i) {
+    gCounted = 0;
+    tCounting = true;
+    run.Frames(1);
+    tCounting = false;
+    const long counted = gCounted.load();
+    std::set<const engine::Object*> after = Objects(run);
+    bool created = false;
+    for (const engine::Object* o : after) created = created || !before.count(o);
+    before.swap(after);
+    ++span.frames;
+    if (created)
+      ++span.creatingFrames;
+    else
+      span.allocations += counted;
+  }
+  span.drawn = (render ? render->FramesRendered() : 0) - drawnBefore;
+  return span;
+}
+
+void ExpectQuiet(const Span& s, const char* phase) {
+  SCOPED_TRACE(phase);
+  EXPECT_EQ(s.allocations, 0) << "heap allocations in frames that created no object";
+  EXPECT_EQ(s.drawn, s.frames) << "every counted frame is drawn";
+  EXPECT_LE(s.creatingFrames * 10, s.frames) << "frames that created objects: " << s.creatingFrames;
+  if (s.creatingFrames > 0) std::cout << "[ frames   ] " << phase << ": " << s.creatingFrames << " of " << s.frames << " frames created objects\n";
 }
 
 class FrameAllocTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(FrameAllocTest, WarmFramesAllocateNothingWhileWaitingFollowingAndOnTheResultScreen) {
+  ASSERT_TRUE(kHooked) << "the allocation hook is not installed";
   GameRun run(GetParam(), SKYHOOK_SOURCE_ASSETS);
   ASSERT_TRUE(run.RunUntil(GameRun::DrawingAllowed, 30)) << "drawing was never allowed";
   run.Frames(30);
-  EXPECT_EQ(CountFrames(run, 60), 0) << "waiting for the stroke";
+  ExpectQuiet(CountFrames(run, 60), "waiting for the stroke");
 
   ASSERT_TRUE(run.DrawSolution());
   run.Frames(20);
   ASSERT_FALSE(GameRun::Over()) << "the level should still be playing a moment after the stroke";
-  EXPECT_EQ(CountFrames(run, 20), 0) << "the ragdoll following the stroke";
+  ExpectQuiet(CountFrames(run, 20), "the ragdoll following the stroke");
 
   ASSERT_TRUE(run.RunUntil(GameRun::Over, 20)) << "no outcome";
   run.Frames(240);  // the result screen comes in and settles
-  EXPECT_EQ(CountFrames(run, 60), 0) << "the result screen";
+  ExpectQuiet(CountFrames(run, 60), "the result screen");
 }
 
+// The first level and a plain one.
 INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 10),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level_" + std::to_string(i.param);
+                         });
+// The level with the most hazards at work at once (a bird, a bomb, two lasers and lava). Its warm
+// frames still allocate (a laser switched on or off rebuilds the interface layout's tables and
+// regrows the render lists), as every hazard level's do, so it is not run by default yet:
+// --gtest_also_run_disabled_tests shows the count and, with SKYHOOK_ALLOC_TRACE=1, where.
+INSTANTIATE_TEST_SUITE_P(DISABLED_BusiestHazards, FrameAllocTest, ::testing::Values(25),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });

@@ -1,5 +1,5 @@
-# Per-frame heap allocations of the running game, counted by a replacement operator new that only
-# this program has (so the other test programs keep the sanitizers' own allocator checks).
+# Per-frame heap allocations of the running game, malloc and operator new alike, counted through
+# the sanitizer's allocator hooks (or this program's own malloc in a build without sanitizers).
 file(GLOB frames_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(test_frames ${frames_test_srcs})
 target_link_libraries(test_frames PRIVATE skyhook_game GTest::gtest GTest::gtest_main)

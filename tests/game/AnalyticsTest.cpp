@@ -166,7 +166,7 @@ TEST_F(AnalyticsTest, ARemoteFileThatIsAFifoFailsTheFetchWithoutHoldingTheWorker
   engine::LogCapture log;
   Make();
   Frames(1);
-  sdk::WaitForTasks();  // opening a FIFO with no writer used to wait here for ever
+  sdk::WaitForTasks();  // a FIFO in place of the file is refused at once, never waited on
   Frames(1);
   EXPECT_EQ(ads->timeShowAds, 20);
   EXPECT_TRUE(log.Contains("remote_config.json: cannot be read (is not a regular file)")) << log.Text();

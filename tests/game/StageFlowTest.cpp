@@ -52,7 +52,8 @@ TEST_F(StageFlowTest, FirstWinOfLevelFiveSendsEventsAndSavesLevelSix) {
   EXPECT_EQ(GlobalController::ReplayCount, 0);
 }
 
-// At the int maximum the counters hold instead of overflowing (the sanitizer build used to abort).
+// At the int maximum the counters hold instead of overflowing (an overflow would stop the sanitizer
+// build).
 TEST_F(StageFlowTest, CountersHoldAtTheIntMaximum) {
   constexpr int kMax = 2147483647;
   ScriptedLevel::plan = {{0.5f, true}};

@@ -20,7 +20,8 @@ std::string ReadAll(const fs::path& p) {
   return ss.str();
 }
 
-// Two games on one data folder used to roll each other's progress back without a word.
+// One data folder has one game at a time: a second one on it says so and stops, so that two games
+// cannot roll each other's progress back.
 TEST(DataFolderLock, ASecondGameOnTheSameFolderSaysSoAndStops) {
   const fs::path dir = fs::temp_directory_path() / ("skyhook-lock-" + std::to_string(::getpid()));
   fs::remove_all(dir);

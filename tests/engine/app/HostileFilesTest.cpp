@@ -123,7 +123,8 @@ TEST(HostileFiles, AssetPathsThatLeaveTheAssetsFolderAreRefused) {
 namespace engine {
 namespace {
 
-// The log used to grow for ever, with some errors written every frame.
+// The log stays bounded even when an error repeats every frame: repeats are counted, not written
+// again, and the file rotates.
 TEST(HostileFiles, TheLogCountsRepeatsAndRotates) {
   TempDir dir;
   const fs::path file = dir.path / "skyhook.log";

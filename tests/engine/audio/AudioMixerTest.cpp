@@ -158,9 +158,9 @@ TEST(AudioMixer, VolumeChangesRampInsteadOfClicking) {
 }
 
 // Sound files stay in their own compact form (16-bit, one channel, their own rate) and are resampled while
-// they mix. Against the same file held as float stereo resampled to the output rate when it loads (as clips
-// used to be): at pitch 1 the mix is the same to within one 16-bit step; at other pitches, where that copy
-// was interpolated twice, it is at least as close to the sound the file holds.
+// they mix. Against the same file held as float stereo resampled to the output rate when it loads:
+// at pitch 1 the mix is the same to within one 16-bit step; at other pitches, where that copy is
+// interpolated twice, it is at least as close to the sound the file holds.
 TEST(AudioMixer, CompactClipsMixLikeTheirFloatStereoCopiesAtTheOutputRate) {
   constexpr int kFileRate = 22050;
   constexpr double kSeconds = 0.5;  // a whole number of periods of both tones: loops seamlessly

@@ -46,7 +46,7 @@ TEST_F(EngineTest, AddingAModuleInsideAFrameAsserts) {
 #endif
 
 // A JSON 2.0 for an int, a text for a number, no argument for an operation that takes one: the
-// call does not run (it used to run with 0) and says why.
+// call does not run (not even with 0) and says why.
 TEST_F(EngineTest, OperationArgumentOfTheWrongTypeIsALoggedError) {
   auto* r = Object::Create("Counter")->AddComponent<Recorder>();
   struct Case {

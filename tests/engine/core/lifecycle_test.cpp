@@ -174,17 +174,30 @@ TEST_F(Lifecycle, TransformsComposeThroughParents) {
 }  // namespace
 
 namespace {
+// An object whose destroy is still queued when a scene switch or the engine's shutdown frees it is
+// destroyed exactly once: its hooks run once, its handles read empty, and the queue never touches it
+// again.
 TEST_F(Lifecycle, PendingDestroyAtShutdownOrSceneSwitchIsSafe) {
   eng->RegisterScene("Other", [](Scene&) {});
   Object* a = Object::Create("A");
   a->AddComponent<Recorder>();
+  Ref<Object> handle = a;
   Object::Destroy(a);
+  Journal().clear();
   eng->LoadScene("Other");  // the unload frees A while its destroy is still queued
+  Frames(2);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"A.disable", "A.destroy"}));
+  EXPECT_FALSE(handle);
+
   Object* b = Object::Create("B");
-  Object::Destroy(Object::Create("C", b));
+  b->AddComponent<Recorder>();
+  Object* c = Object::Create("C", b);
+  c->AddComponent<Recorder>();
+  Object::Destroy(c);
   Object::Destroy(b);
+  Journal().clear();
   eng.reset();  // shutdown with destroys queued for objects the unload frees first
-  SUCCEED();
+  EXPECT_EQ(Filter(Journal(), ".destroy"), (std::vector<std::string>{"B.destroy", "C.destroy"}));
 }
 }  // namespace
 

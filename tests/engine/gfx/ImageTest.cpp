@@ -62,7 +62,8 @@ TEST(Image, OutOfRangeAccessIsHarmless) {
 namespace engine {
 namespace {
 
-// A few bytes of PNG header claiming 16384 x 16384 used to cost 2 GB to decode.
+// A picture's size is checked against the cap before any decoding: a few bytes of PNG header
+// claiming 16384 x 16384 cost nothing.
 TEST(ImageLimits, APictureLargerThanTheCapIsRefusedBeforeDecoding) {
   auto be32 = [](std::vector<uint8_t>& b, uint32_t v) {
     for (int k = 3; k >= 0; --k) b.push_back(uint8_t(v >> (8 * k)));

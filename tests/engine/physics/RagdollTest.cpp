@@ -29,9 +29,26 @@ std::vector<uint64_t> RunRagdoll(int steps) {
   return hashes;
 }
 
+// The fresh-process step: when the test below runs this program again with the variable set, the
+// run writes its hashes to the named file and the program ends before any test runs, so the step
+// is part of that test and not a test of its own.
+class FreshProcessHashes : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* file = std::getenv(kHashFileVar);
+    if (!file) return;
+    std::ofstream out(file);
+    for (uint64_t h : RunRagdoll(300)) out << h << "\n";
+    out.close();
+    std::exit(out ? 0 : 5);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kFreshProcessHashes =
+    ::testing::AddGlobalTestEnvironment(new FreshProcessHashes);
+
 }  // namespace
 
-// Two runs here and one in a fresh process (this binary run again) give the same hash per step.
+// Two runs here and one in a fresh process (this program run again) give the same hash per step.
 TEST(PhysicsRagdoll, SameHashesInThisProcessAndAFreshOne) {
   const int steps = 300;
   std::vector<uint64_t> first = RunRagdoll(steps);
@@ -44,19 +61,12 @@ TEST(PhysicsRagdoll, SameHashesInThisProcessAndAFreshOne) {
   ASSERT_GT(n, 0);
   std::string file = ::testing::TempDir() + "ragdoll_hashes_" + std::to_string(getpid()) + ".txt";
   std::string cmd = std::string(kHashFileVar) + "='" + file + "' '" + self +
-                    "' --gtest_filter=PhysicsRagdoll.WriteHashes > /dev/null 2>&1";
+                    "' --gtest_filter=PhysicsRagdoll.SameHashesInThisProcessAndAFreshOne > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(file);
   std::vector<uint64_t> fresh;
   for (uint64_t h; in >> h;) fresh.push_back(h);
   std::remove(file.c_str());
+  EXPECT_EQ(fresh.size(), static_cast<size_t>(steps)) << "the fresh process wrote every step";
   EXPECT_EQ(fresh, first);
-}
-
-// Only does something when run by the test above.
-TEST(PhysicsRagdoll, WriteHashes) {
-  const char* file = std::getenv(kHashFileVar);
-  if (!file) GTEST_SKIP() << "run by SameHashesInThisProcessAndAFreshOne";
-  std::ofstream out(file);
-  for (uint64_t h : RunRagdoll(300)) out << h << "\n";
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -85,17 +86,26 @@ std::string Mismatch(const PrefStore& s, int n) {
   _exit(0);
 }
 
+// The kill moments come from a fixed seed (SKYHOOK_KILL_SEED picks another) and from the writer's
+// own progress, not from the clock alone: each writer is let finish 0, 1 or 2 saves, then killed
+// at a random moment within about one more save (timed on this machine), so the kills fall before,
+// inside and after a commit however fast or loaded the machine is.
 TEST(PrefsKillTest, EveryKillLeavesTheLastOrPreviousSave) {
   constexpr int kKills = 250;
   PrefsTestDir dir;
   const fs::path file = dir.path / "prefs.db";
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const char* seedText = std::getenv("SKYHOOK_KILL_SEED");
+  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 26u;
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (SKYHOOK_KILL_SEED=" + std::to_string(seed) + " replays it)");
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayUs(0, 15000);
+  std::uniform_int_distribution<int> savesFirst(0, 2);
+  std::uniform_real_distribution<double> within(0.0, 1.5);
+  using Clock = std::chrono::steady_clock;
+  double saveUs = 2000;  // one save's time on this machine, learnt as the writers report
 
   int committed = 0;   // counter on disk after the previous kill
   int unreported = 0;  // kills that landed after a commit but before the child reported it
+  int inside = 0;      // kills while the writer was between two reports
   for (int kill = 0; kill < kKills; ++kill) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -111,16 +121,28 @@ TEST(PrefsKillTest, EveryKillLeavesTheLastOrPreviousSave) {
     ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
         << "writer never started";
     ASSERT_EQ(first, -1);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    int reported = committed;
+    const int wait = savesFirst(rng);
+    auto mark = Clock::now();
+    for (int i = 0; i < wait; ++i) {
+      int value = 0;
+      ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value)) << "writer stopped";
+      reported = value;
+      const auto now = Clock::now();
+      saveUs = 0.8 * saveUs + 0.2 * std::chrono::duration<double, std::micro>(now - mark).count();
+      mark = now;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(within(rng) * saveUs)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with " << WEXITSTATUS(status);
 
-    int reported = committed;
+    const int waited = reported;
     int value = 0;
     while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) reported = value;
     close(fds[0]);
+    if (reported == waited) ++inside;
 
     LogCapture log;
     PrefStore check;
@@ -133,12 +155,9 @@ TEST(PrefsKillTest, EveryKillLeavesTheLastOrPreviousSave) {
     if (n == reported + 1) ++unreported;
     committed = n;
   }
-  std::cout << "[ figures  ] " << kKills << " kills, " << committed << " saves committed, " << unreported
-            << " kills between commit and report\n";
-  // The delays must let the writer get real work done, or the test proves nothing. A loaded
-  // machine (parallel tests, slow fsync) commits fewer saves per delay, so ask for a tenth of a
-  // save per kill on average rather than one.
-  EXPECT_GT(committed, kKills / 10);
+  std::cout << "[ figures  ] " << kKills << " kills, " << committed << " saves committed, " << inside
+            << " kills inside a save, " << unreported << " between commit and report, one save about "
+            << static_cast<long>(saveUs) << " us\n";
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ struct Demolisher : Component {
 }  // namespace
 
 // The layout of the last frame is kept for pointer queries; an element destroyed since then is
-// simply not there (it used to be read through a freed pointer).
+// simply not there, and nothing of it is read after it is gone.
 TEST_F(UiTest, ElementDestroyedInAFrameIsGoneForQueriesBeforeTheNextLayout) {
   Object* canvas = MakeCanvas();
   Object* button = MakeElement("Button", canvas, {300, 960}, {400, 400});

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "HazardFixture.h"
+#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "game/hazards/Balance.h"
 #include "game/hazards/CheckEnvironment.h"
@@ -52,14 +56,33 @@ TEST_F(HazardTest, SpinnersTurnByTheirSpeedPerSecond) {
     }
 }
 
+// Each saw starts at a whole angle of 0..359 drawn from the engine's seeded random stream: the saws
+// of one level differ from each other, and the same seed gives the same angles.
 TEST_F(HazardTest, SawStartsAtARandomWholeAngle) {
-  Object* o = Make("Saw");
-  o->AddComponent<game::SawBlade>();
-  Frames(1);
-  const float a = o->transform.Rotation();
-  EXPECT_EQ(a, std::round(a));
-  EXPECT_GE(a, 0.0f);
-  EXPECT_LT(a, 360.0f);
+  auto startAngles = [&](std::uint64_t seed) {
+    engine::Random::Seed(seed);
+    std::vector<Object*> saws;
+    for (int i = 0; i < 8; ++i) {
+      saws.push_back(Make("Saw"));
+      saws.back()->AddComponent<game::SawBlade>()->rotationSpeed = 0;
+    }
+    Frames(1);
+    std::vector<float> angles;
+    for (Object* o : saws) {
+      angles.push_back(o->transform.Rotation());
+      Object::Destroy(o);
+    }
+    Frames(1);
+    return angles;
+  };
+  const std::vector<float> angles = startAngles(7);
+  for (float a : angles) {
+    EXPECT_EQ(a, std::round(a));
+    EXPECT_GE(a, 0.0f);
+    EXPECT_LT(a, 360.0f);
+  }
+  EXPECT_GE(std::set<float>(angles.begin(), angles.end()).size(), 5u) << "eight saws, hardly two alike";
+  EXPECT_EQ(startAngles(7), angles) << "the same seed, the same angles";
 }
 
 // The swing of the defaults: 200° out over half a period (π/2 s), back to the start after π s,

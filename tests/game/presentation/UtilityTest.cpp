@@ -282,8 +282,9 @@ TEST_F(UtilityFiles, GoodNameRoundTripsAndReplaces) {
   EXPECT_EQ(log.Errors(), 1);
 }
 
-// A writer process saves ever-new contents over one file; killing it at random moments must always
-// leave one whole save on disk, never a torn mix.
+// A writer process saves ever-new contents over one file and reports each save once it returned;
+// killing it at random moments, always after at least one save landed, must leave one whole save
+// on disk that is the last one reported or the one after it: never a torn mix, never an older one.
 TEST_F(UtilityFiles, KillDuringWriteLeavesTheOldOrTheNewFile) {
   constexpr int kKills = 30;
   constexpr size_t kSize = 2 << 20;
@@ -307,29 +308,34 @@ TEST_F(UtilityFiles, KillDuringWriteLeavesTheOldOrTheNewFile) {
       close(fds[0]);
       engine::log::SetQuiet(true);
       Utility writer;
-      const char go = 1;
-      if (write(fds[1], &go, 1) != 1) _exit(4);
-      for (int n = last + 1;; ++n)
+      for (int n = last + 1;; ++n) {
         if (!writer.SaveFileToLocal(content(n), "save.bin")) _exit(3);
+        if (write(fds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+      }
     }
     close(fds[1]);
-    char go = 0;
-    ASSERT_EQ(read(fds[0], &go, 1), 1);
-    close(fds[0]);
+    // The kill comes at a random moment after the first save of this writer returned.
+    int reported = 0;
+    ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported))
+        << "the writer never saved";
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << WEXITSTATUS(status);
+    for (int value = 0; read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);) reported = value;
+    close(fds[0]);
 
     const std::string disk = Read(data / "save.bin");
     ASSERT_EQ(disk.size(), kSize) << "after kill " << kill;
     const int n = std::stoi(disk.substr(0, disk.find(';')));
-    ASSERT_GE(n, last);
+    ASSERT_TRUE(n == reported || n == reported + 1)
+        << "after kill " << kill << ": disk has save " << n << ", the writer had finished save " << reported;
     const std::vector<std::uint8_t> want = content(n);
     ASSERT_TRUE(std::equal(want.begin(), want.end(), disk.begin())) << "torn file after kill " << kill;
     last = n;
   }
+  EXPECT_GE(last, kKills) << "every writer landed at least one save";
   ASSERT_TRUE(utility.SaveFileToLocal(content(last + 1), "save.bin")) << "a leftover temporary is reused";
 }
 
