@@ -499,6 +499,7 @@ float Time::timeScale() {
   return Engine::Get().GetClock().timeScale;
 }
 void Time::SetTimeScale(float scale) {
+  ENGINE_ASSERT(scale >= 0.0f, "Time::SetTimeScale: the scale is 0 (paused) or more, never negative or NaN");
   Engine::Get().GetClock().timeScale = std::max(0.0f, scale);
 }
 long Time::frameCount() {

@@ -8,6 +8,7 @@
 //
 // Start values (position, scale, rotation, colours) are read when the tween begins, i.e. on its
 // first step after the delay, so changes made while it waits are respected.
+#include "engine/base/Assert.h"
 #include "engine/core/Tween.h"
 #include "engine/base/Trig.h"
 #include "engine/core/Guard.h"
@@ -414,6 +415,7 @@ void Step(size_t index, float dt) {
 }
 
 Tween Start(Kind kind, Object* owner, bool bound, float duration) {
+  ENGINE_ASSERT(!bound || owner != nullptr, "Tweens: a tween of an object needs the object (null given)");
   Manager& m = M();
   if (bound && (!owner || !owner->IsAlive())) {
     LogError(std::string("Tweens::") + KindName(kind) + ": no object to tween; ignored");

@@ -119,6 +119,8 @@ void Physics2D::SetGravity(Vec2 g) {
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  ENGINE_ASSERT(layerA >= 0 && layerA <= 31 && layerB >= 0 && layerB <= 31,
+                "Physics2D::IgnoreLayerCollision: layers are numbered 0..31");
   if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
     LogError("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) + " and " +
              std::to_string(layerB));
@@ -132,6 +134,7 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
 }
 
 void Physics2D::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
+  ENGINE_ASSERT(a != nullptr && b != nullptr, "Physics2D::IgnoreCollision: both colliders are required");
   auto* ra = Module::RecOf(a);
   auto* rb = Module::RecOf(b);
   if (!ra || !rb) {
