@@ -9,7 +9,6 @@ namespace {
 constexpr double kResyncSeconds = 0.1;
 constexpr double kMaxGameRate = 8.0;
 constexpr float kKnee = 0.75f;
-constexpr float kCeiling = AudioMixer::kCeiling;
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate)

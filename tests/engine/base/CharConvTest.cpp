@@ -127,7 +127,9 @@ TEST(CharConvFallback, ReadsWhatTheStandardLibraryReads) {
     auto gr = engine::detail::FromCharsFallback(c.text, end, gd);
     EXPECT_EQ(gr.ec, wr.ec) << "double '" << c.text << "'";
     EXPECT_EQ(gr.ptr - c.text, wr.ptr - c.text) << "double '" << c.text << "'";
-    if (wr.ec == std::errc() && !std::isnan(wd)) EXPECT_EQ(gd, wd) << "double '" << c.text << "'";
+    if (wr.ec == std::errc() && !std::isnan(wd)) {
+      EXPECT_EQ(gd, wd) << "double '" << c.text << "'";
+    }
   }
 }
 
