@@ -166,12 +166,18 @@ std::vector<Vec2> ProbeStroke(int level, int attempt) {
   auto dir = [](float a) { return Vec2{engine::Cos(a), engine::Sin(a)}; };
   std::vector<Vec2> out{{0, 0}};
   switch (attempt % 3) {
-    case 0:  // a short flick
-      out.push_back(dir(unit(rng) * tau) * (0.2f + 1.3f * unit(rng)));
+    // The length is drawn before the angle, one statement each: in one expression the order of
+    // the two draws would be the compiler's choice, and the strokes would differ between builds.
+    case 0: {  // a short flick
+      const float length = 0.2f + 1.3f * unit(rng);
+      out.push_back(dir(unit(rng) * tau) * length);
       break;
-    case 1:  // a straight line
-      out.push_back(dir(unit(rng) * tau) * (1.5f + 8.5f * unit(rng)));
+    }
+    case 1: {  // a straight line
+      const float length = 1.5f + 8.5f * unit(rng);
+      out.push_back(dir(unit(rng) * tau) * length);
       break;
+    }
     default: {  // a random walk within kProbeWalkRadius of the start
       float heading = unit(rng) * tau;
       const int steps = 4 + static_cast<int>(unit(rng) * 27);
