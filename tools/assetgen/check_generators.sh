@@ -68,8 +68,29 @@ for i in "${!gens[@]}"; do
 done
 rm -f "$work/stamp" "$work/log"
 
-if ! diff -r "$src/assets" "$work/assets" >"$work/diff" 2>&1; then
-  fail "the generators' output differs from assets/:"; head -20 "$work/diff"
+# Speech synthesis is not bit-exact between machines with the same packages (a fresh Debian 12 made
+# another VoiceDrawAPath.wav than the one committed), so a voice line must match in format and
+# within 5 % in length; every other file must match byte for byte.
+same_voice() {
+  local a="$1" b="$2" fa fb la lb
+  fa="$(soxi -r "$a") $(soxi -c "$a") $(soxi -b "$a")" || return 1
+  fb="$(soxi -r "$b") $(soxi -c "$b") $(soxi -b "$b")" || return 1
+  [ "$fa" = "$fb" ] || return 1
+  la=$(soxi -s "$a") lb=$(soxi -s "$b")
+  [ "$la" -gt 0 ] && [ $(( (la > lb ? la - lb : lb - la) * 20 )) -le "$la" ]
+}
+diff -rq "$src/assets" "$work/assets" >"$work/diff" 2>&1 || true
+: >"$work/diff.strict"
+while IFS= read -r line; do
+  if [[ "$line" =~ ^Files\ (.+/assets/Sounds/Voice[^/]*\.wav)\ and\ (.+)\ differ$ ]] &&
+     same_voice "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"; then
+    echo "note: ${BASH_REMATCH[1]#"$src/"} differs in its samples only (speech synthesis)"
+  else
+    echo "$line" >>"$work/diff.strict"
+  fi
+done <"$work/diff"
+if [ -s "$work/diff.strict" ]; then
+  fail "the generators' output differs from assets/:"; head -20 "$work/diff.strict"
 fi
-[ $status -eq 0 ] && echo "every generated asset is reproduced byte for byte"
+[ $status -eq 0 ] && echo "every generated asset is reproduced (byte for byte but the voice lines, see above)"
 exit $status
