@@ -87,11 +87,11 @@ inline int BlendOpaqueGroups(uint32_t* px, int n, uint32_t pr, uint32_t pg, uint
   // Eight at a time while the target stays opaque (one test of the loaded pixels), then four.
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF), ones = _mm_set1_epi32(-1);
   for (; i + 8 <= n; i += 8) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i + 4));
-    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(_mm_and_si128(a, b), colour), ones);
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i + 4));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(_mm_and_si128(lo, hi), colour), ones);
     if (_mm_movemask_epi8(opaque) != 0xFFFF) break;
-    const U16x8 oa = over(reinterpret_cast<U16x8>(a)), ob = over(reinterpret_cast<U16x8>(b));
+    const U16x8 oa = over(reinterpret_cast<U16x8>(lo)), ob = over(reinterpret_cast<U16x8>(hi));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), reinterpret_cast<__m128i>(oa));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i + 4), reinterpret_cast<__m128i>(ob));
   }
