@@ -14,6 +14,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 import { serve } from './serve.mjs';
+import { check, expect, finish, findChromium, sleep } from './checks.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -21,34 +22,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const [www, out, flag] = process.argv.slice(2);
 const smoke = flag === '--smoke';
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
 
-let passed = 0, failed = 0;
-// SKYHOOK_BROWSER_CHECKS=REGEX runs only the checks whose names match (while working on one).
-const only = process.env.SKYHOOK_BROWSER_CHECKS ? new RegExp(process.env.SKYHOOK_BROWSER_CHECKS) : null;
-async function check(name, fn) {
-  if (only && !only.test(name)) return;
-  const t0 = Date.now();
-  try {
-    await fn();
-    passed++;
-    console.log(`ok   ${name} (${Date.now() - t0} ms)`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(cond, what) {
-  if (!cond) throw new Error(what);
-}
 
 // The page's event log (the analytics stand-in writes one JSON line per event to the data folder).
 async function events(page) {
@@ -615,5 +589,4 @@ try {
   server.close();
   if (!keptProfile) fs.rmSync(profile, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
