@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 #include "engine/gfx/Display.h"
 #include "engine/gfx/InputEvent.h"
 #include "engine/physics/Collider2D.h"
@@ -47,6 +49,36 @@ using engine::Vec2;
 struct Size {
   int w, h;
 };
+
+// The levels a check is about, chosen by what they hold rather than by number, so that a level moved
+// in the play order keeps its checks: the numbers of the level templates in the source assets that
+// `pick` accepts, in order.
+bool Holds(const engine::Json& o, const std::string& templ) {
+  if (o.is_object() && o.value("template", "") == templ) return true;
+  if (o.is_object() && o.contains("children"))
+    for (const auto& c : o["children"])
+      if (Holds(c, templ)) return true;
+  return false;
+}
+std::vector<int> LevelsWhere(const std::function<bool(const engine::Json&)>& pick) {
+  std::vector<int> out;
+  for (int n = 1;; ++n) {
+    std::ifstream in(std::string(SKYHOOK_SOURCE_ASSETS) + "/StageLevel/Level_" + std::to_string(n) + ".json");
+    if (!in) break;
+    if (pick(engine::Json::parse(in))) out.push_back(n);
+  }
+  return out;
+}
+std::vector<int> LevelsWith(std::initializer_list<const char*> templates) {
+  return LevelsWhere([&](const engine::Json& level) {
+    return std::any_of(templates.begin(), templates.end(), [&](const char* t) { return Holds(level, t); });
+  });
+}
+bool StartsOnTheRight(const engine::Json& level) {
+  for (const auto& c : level["children"])
+    if (c.value("template", "") == "Shared/Player") return c["position"][0].get<float>() > 0;
+  return false;
+}
 
 class LevelLook : public ::testing::Test {
  protected:
@@ -171,7 +203,9 @@ TEST_P(BubbleAndHand, BubbleOnScreenClearOfFacesAndOfTheHandsWay) {
 std::vector<BubbleCase> BubbleCases() {
   std::vector<BubbleCase> out;
   // The tutorial levels (the hand is shown) and every level whose start is on the right.
-  for (int level : {1, 2, 3, 9, 16, 20, 21, 24, 26, 30, 31, 36})
+  for (int level : LevelsWhere([](const engine::Json& l) {
+         return Holds(l, "Shared/TutorialHand") || StartsOnTheRight(l);
+       }))
     for (Size s : {Size{540, 960}, Size{390, 844}}) out.push_back({level, s});
   return out;
 }
@@ -230,7 +264,7 @@ TEST_P(HintContrast, SomeColourOfTheLineStandsOutEverywhereAlongIt) {
   EXPECT_GE(worst, 3.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HintContrast, ::testing::Range(1, 37),
+INSTANTIATE_TEST_SUITE_P(Levels, HintContrast, ::testing::ValuesIn(LevelsWhere([](const engine::Json&) { return true; })),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });
@@ -321,7 +355,7 @@ TEST_P(CannonTelegraph, AimAndRangeDrawnAndGlowFollowsTheCore) {
   EXPECT_GT(warmth(), cold + 0.5f) << "no glow near the barrel";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CannonTelegraph, ::testing::Values(19, 24, 30, 34),
+INSTANTIATE_TEST_SUITE_P(Levels, CannonTelegraph, ::testing::ValuesIn(LevelsWith({"Shared/Cannon"})),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });
@@ -346,7 +380,7 @@ TEST_P(PropsClearOfTheGoal, NoPoleOrPostAcrossTheGoalsHead) {
   EXPECT_GT(props, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PropsClearOfTheGoal, ::testing::Values(16, 24, 27, 30, 34, 35),
+INSTANTIATE_TEST_SUITE_P(Levels, PropsClearOfTheGoal, ::testing::ValuesIn(LevelsWith({"Shared/Umbrella", "Shared/Mace"})),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });
@@ -383,7 +417,7 @@ TEST_P(KillingCreature, ItsDeadlyAreaShowsTheCreatureInWarningColours) {
   EXPECT_GE(warning, samples * 7 / 10) << warning << " of " << samples << " samples in warning colours";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, KillingCreature, ::testing::Values(23, 28, 35),
+INSTANTIATE_TEST_SUITE_P(Levels, KillingCreature, ::testing::ValuesIn(LevelsWith({"Shared/Zorbik"})),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });
