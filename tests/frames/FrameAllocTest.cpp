@@ -282,7 +282,7 @@ TEST_P(FrameAllocTest, WarmFramesAllocateNothingWhileWaitingFollowingAndOnTheRes
 }
 
 // The first level and a plain one.
-INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 10),
+INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 8),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 10),
 // frames still allocate (a laser switched on or off rebuilds the interface layout's tables and
 // regrows the render lists), as every hazard level's do, so it is not run by default yet:
 // --gtest_also_run_disabled_tests shows the count and, with SKYHOOK_ALLOC_TRACE=1, where.
-INSTANTIATE_TEST_SUITE_P(DISABLED_BusiestHazards, FrameAllocTest, ::testing::Values(25),
+INSTANTIATE_TEST_SUITE_P(DISABLED_BusiestHazards, FrameAllocTest, ::testing::Values(29),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });

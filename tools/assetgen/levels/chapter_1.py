@@ -49,14 +49,18 @@ def spiked_pillar():
 
 
 def reef_and_island():
-    left = [(-5.5, 0.0), (-2.4, -0.1)]
-    island = [(0.6, -3.2), (1.2, -3.0), (2.6, -3.0), (3.2, -3.3)]
-    reef = [(-1.5, -6.6), (-1.3, -2.2), (-0.5, -2.0), (-0.3, -6.6)]
-    return level(seed=7, player=(-3.8, height_at(left, -3.8)), goal=(1.9, height_at(island, 1.9)),
-                 solution=[(-2.4, 3.4), (-0.9, 3.0), (0.6, 1.4), (1.9, -0.1)],
-                 terrain=[block("CliffL", left), block("Island", island, bottom=-6.8), rock_wall("Reef", reef)],
-                 hazards=[sea(), spikes("ReefSpikes", -0.9, -2.05, 1.2), no_draw("NoDraw", 1.9, 4.2, 3.0, 3.6)],
-                 decor=dress(left, [-5.0, -3.0], 11) + dress(island, [1.0, 2.8], 12))
+    # Over a spiked reef, down the gap behind it and in under the rock that roofs the island.
+    left = [(-5.5, 0.0), (-2.5, -0.1)]
+    island = [(1.4, -3.2), (2.0, -3.0), (3.4, -3.0), (4.0, -3.3)]
+    reef = [(-2.3, -6.6), (-2.1, 1.8), (-1.4, 2.0), (-1.2, -6.6)]
+    canopy = [(0.4, 1.0), (4.4, 1.0), (4.4, 1.6), (0.4, 1.6)]
+    gx = 2.7
+    return level(seed=7, player=(-3.8, height_at(left, -3.8)), goal=(gx, height_at(island, gx)),
+                 solution=[(-3.0, 5.4), (-1.8, 6.0), (-0.4, 5.2), (-0.4, 0.4), (1.0, -0.2), (3.4, -0.2)],
+                 terrain=[block("CliffL", left), block("Island", island, bottom=-6.8), rock_wall("Reef", reef),
+                          rock_wall("Canopy", canopy)],
+                 hazards=[sea(), spikes("ReefSpikes", -1.75, 1.95, 1.0)],
+                 decor=dress(left, [-5.0, -3.0], 11) + dress(island, [1.8, 3.6], 12))
 
 
 def under_the_spiked_roof():
@@ -85,17 +89,21 @@ def round_the_shelf():
 
 
 def down_the_spiked_pit():
+    # Up over the spiked lids and straight down the slot between them into the pit.
     ground = [(-5.5, -1.0), (-1.9, -1.1)]
     pit = [(-1.9, -5.2), (4.5, -5.2)]
     wall_l = [(-1.9, -1.1), (-1.9, -5.3), (-1.1, -5.3), (-1.1, -1.1)]
     wall_r = [(2.2, -0.2), (2.2, -5.3), (3.0, -5.3), (3.0, -0.2)]
+    lid_l = [(-1.9, -1.1), (0.0, -1.1), (0.0, -0.5), (-1.9, -0.5)]
+    lid_r = [(1.1, -1.1), (2.2, -1.1), (2.2, -0.5), (1.1, -0.5)]
     gx = 0.55
     return level(seed=11, player=(-3.8, height_at(ground, -3.8)), goal=(gx, -5.2),
                  solution=[(-2.6, 3.2), (-0.6, 4.4), (gx, 4.0), (gx, -2.6)],
                  terrain=[block("Ground", ground), block("Pit", pit), rock_wall("WallL", wall_l),
-                          rock_wall("WallR", wall_r), block("GroundR", [(3.0, -0.2), (5.5, -0.1)])],
+                          rock_wall("WallR", wall_r), block("GroundR", [(3.0, -0.2), (5.5, -0.1)]),
+                          rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
                  hazards=[spikes("SpikesL", -1.1, -3.2, 4.2, rotation=-90), spikes("SpikesR", 2.2, -3.0, 5.0, rotation=90),
-                          spikes("SpikesTopL", -1.5, -1.1, 0.8)],
+                          spikes("LidSpikesL", -0.95, -0.5, 1.9), spikes("LidSpikesR", 1.65, -0.5, 1.1)],
                  decor=dress(ground, [-5.0, -2.7], 19) + dress([(3.0, -0.2), (5.5, -0.1)], [3.6, 4.9], 20))
 
 

@@ -122,4 +122,4 @@ def under_the_shelf():
                  decor=dress(ground, [-4.8, -0.6, 1.2, 2.4], 61) + dress(shelf, [-4.9, -3.6, 0.3], 62))
 
 
-LEVELS = [fan_by_the_slot, bombs_on_posts, laser_shaft, laser_curtain, round_the_roof, under_the_shelf]
+LEVELS = [bombs_on_posts, fan_by_the_slot, laser_shaft, laser_curtain, round_the_roof, under_the_shelf]
