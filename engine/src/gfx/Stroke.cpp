@@ -2,6 +2,11 @@
 // overlaps never blend twice. Each pixel keeps its nearest segment, which also gives the colour,
 // the width and the texture coordinates at that point of the line.
 //
+// Four stages: prepare (the line's points in pixels with their half width, colour and arc length),
+// window (the pixels the line can reach, inside the clip), rows (each segment's reach row by row,
+// keeping per pixel the nearest distance, or the nearest segment when colour or texture vary) and
+// composite (coverage, colour and texture blended onto the picture).
+//
 // Only pixels near a capsule's edge need their distance measured: each row of a segment is cut to
 // the part that can be reached at all, and a line of one colour fills the part well inside the
 // capsule as a span of full coverage, so a thick line costs about its outline plus a fill. The
@@ -24,6 +29,7 @@ struct StrokeVertex {
   float s;  // arc length from the start, pixels
 };
 
+// The nearest segment of one pixel (lines whose colour or texture varies).
 struct StrokeCell {
   uint32_t gen = 0;
   float d = 0;  // signed distance to the edge, pixels, negative inside
@@ -32,11 +38,36 @@ struct StrokeCell {
   float side = 0;  // -1..1 across the width
 };
 
-struct StrokeScratch {
+// A prepared line: its points in pixels and how its ends look.
+struct PreparedLine {
   std::vector<StrokeVertex> verts;
+  std::vector<size_t> source;  // the input point each vertex is
+  bool closed = false;
+  bool butt = false;   // butt ends (never on a closed line)
+  float rmax = 0.0f;   // the widest half width, pixels
+};
+
+// The pixels a line can reach: [x0, x1) x [y0, y1), inside the clip.
+struct PixelWindow {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
+};
+
+// Per row of the window, the columns touched, window-local (min > max: none).
+struct RowExtents {
+  std::vector<int> min, max;
+  void Reset(const PixelWindow& w) {
+    min.assign(w.Height(), w.Width());
+    max.assign(w.Height(), -1);
+  }
+};
+
+struct StrokeScratch {
+  PreparedLine line;
   std::vector<StrokeCell> cells;  // lines whose colour or texture varies: the nearest segment
   std::vector<float> dist;        // lines of one colour: the nearest distance only
-  std::vector<int> rowMin, rowMax;
+  RowExtents rows;
   uint32_t gen = 0;
 };
 
@@ -46,6 +77,89 @@ constexpr float kFar = 1.0f;
 constexpr float kFull = -0.5f;
 // Past this size in pixels a point's float error could exceed the span margins: measure every pixel.
 constexpr float kSpanLimit = 16384.0f;
+
+StrokeScratch& Scratch() {
+  thread_local StrokeScratch s;
+  return s;
+}
+
+// ---- prepare ----
+
+// The line's points in pixels: points that are not finite or repeat the one before are dropped
+// (widths and colours still follow the input's index), a closed line of three or more points ends
+// on its first, and each vertex gets its arc length, half width and colour. False when nothing
+// can be drawn.
+bool PrepareLine(std::span<const Vec2> points, const StrokeStyle& st, const Affine2D& m, float scale,
+                 PreparedLine& line) {
+  std::vector<StrokeVertex>& v = line.verts;
+  std::vector<size_t>& source = line.source;
+  v.clear();
+  source.clear();
+  for (size_t i = 0; i < points.size(); ++i) {
+    Vec2 p = m.Apply(points[i]);
+    if (!(std::isfinite(p.x) && std::isfinite(p.y))) continue;
+    if (!v.empty() && (p - v.back().p).SqrLength() < 1e-8f) continue;
+    v.push_back({p, 0, {}, 0});
+    source.push_back(i);
+  }
+  if (v.empty()) return false;
+  line.closed = st.closed && v.size() >= 3;
+  if (line.closed && (v.front().p - v.back().p).SqrLength() < 1e-8f) {
+    v.pop_back();
+    source.pop_back();
+  }
+  if (line.closed) {
+    v.push_back(v.front());
+    source.push_back(source.front());
+  }
+  for (size_t i = 1; i < v.size(); ++i) v[i].s = v[i - 1].s + Vec2::Distance(v[i].p, v[i - 1].p);
+  const float total = v.back().s;
+  const bool perVertexColor = st.vertexColors.size() == points.size();
+  const bool perVertexWidth = st.vertexWidths.size() == points.size();
+  float rmax = 0.0f;
+  for (size_t i = 0; i < v.size(); ++i) {
+    float t = total > 0.0f ? v[i].s / total : 0.0f;
+    float w = st.width;
+    if (perVertexWidth) w *= st.vertexWidths[source[i]];
+    if (st.widthCurve) w *= st.widthCurve(t);
+    v[i].r = std::max(0.0f, 0.5f * w * scale);
+    rmax = std::max(rmax, v[i].r);
+    if (perVertexColor) {
+      v[i].c = st.vertexColors[source[i]];
+    } else if (st.endColor) {
+      v[i].c = Color::Lerp(st.color, *st.endColor, t);
+    } else {
+      v[i].c = st.color;
+    }
+  }
+  if (line.closed && !perVertexColor && st.endColor) v.back().c = *st.endColor;
+  line.rmax = rmax;
+  line.butt = st.cap == LineCap::Butt && !line.closed;
+  if (!(rmax > 0.0f) || !std::isfinite(rmax)) return false;
+  return !(line.butt && v.size() == 1);  // a lone point has no direction to cut a butt end along
+}
+
+// ---- window ----
+
+// Every vertex grown by the widest half width, inside the clip. False when that is empty.
+bool LineWindow(const PreparedLine& line, const Rect& clip, PixelWindow& w) {
+  const std::vector<StrokeVertex>& v = line.verts;
+  float mnx = v[0].p.x, mny = v[0].p.y, mxx = mnx, mxy = mny;
+  for (const StrokeVertex& q : v) {
+    mnx = std::min(mnx, q.p.x);
+    mny = std::min(mny, q.p.y);
+    mxx = std::max(mxx, q.p.x);
+    mxy = std::max(mxy, q.p.y);
+  }
+  const float pad = line.rmax + 1.0f;
+  w.x0 = static_cast<int>(std::max(clip.x, std::floor(mnx - pad)));
+  w.y0 = static_cast<int>(std::max(clip.y, std::floor(mny - pad)));
+  w.x1 = static_cast<int>(std::min(clip.Right(), std::ceil(mxx + pad)));
+  w.y1 = static_cast<int>(std::min(clip.Bottom(), std::ceil(mxy + pad)));
+  return w.x1 > w.x0 && w.y1 > w.y0;
+}
+
+// ---- rows ----
 
 // The x interval [lo, hi] of row y = yc within `radius` of the segment a + dir * [0, len]: its
 // straight part, plus the round end discs asked for. False when the row misses it.
@@ -91,9 +205,255 @@ bool RowSpan(Vec2 a, Vec2 dir, float len, float yc, float radius, bool capA, boo
   return lo <= hi;
 }
 
-StrokeScratch& Scratch() {
-  thread_local StrokeScratch s;
-  return s;
+// One segment of a prepared line (a lone point is a segment of length 0) and its reach in the window.
+struct Segment {
+  const StrokeVertex& a;
+  const StrokeVertex& b;
+  Vec2 ab;
+  float len;
+  Vec2 dirU;
+  float reach;  // farthest distance from the segment a pixel it covers can be, pixels
+  bool buttStart, buttEnd;
+
+  Segment(const PreparedLine& line, int si, int segCount)
+      : a(line.verts[si]), b(line.verts.size() > 1 ? line.verts[si + 1] : line.verts[si]), ab(b.p - a.p) {
+    len = std::sqrt(ab.SqrLength());
+    dirU = len > 0.0f ? ab / len : Vec2(1, 0);
+    reach = std::max(a.r, b.r) + 0.5f;
+    buttStart = line.butt && si == 0;
+    buttEnd = line.butt && si == segCount - 1;
+  }
+
+  // Signed distance to this segment's capsule at a pixel centre (negative inside), with the
+  // position along the segment (0..1), the offset across it and the half width there (pixels).
+  float Measure(int x, float yc, float& t, float& cross, float& r) const {
+    const Vec2 ap(x + 0.5f - a.p.x, yc - a.p.y);
+    const float along = Vec2::Dot(ap, dirU);
+    t = len > 0.0f ? along / len : 0.0f;
+    float outside = 0.0f;  // how far past a butt end, pixels
+    if (t < 0.0f) {
+      if (buttStart) outside = -along;
+      t = 0.0f;
+    } else if (t > 1.0f) {
+      if (buttEnd) outside = along - len;
+      t = 1.0f;
+    }
+    r = a.r + (b.r - a.r) * t;
+    cross = Vec2::Cross(dirU, ap);
+    if (outside > 0.0f) return std::max(std::fabs(cross) - r, outside);
+    const Vec2 off = ap - ab * t;
+    return off.Length() - r;
+  }
+};
+
+// Clamped as floats first: a huge or broken stroke must not overflow the conversion.
+float ClampTo(float f, int lo, int hi) {
+  return std::isnan(f) ? static_cast<float>(hi) : std::clamp(f, static_cast<float>(lo), static_cast<float>(hi));
+}
+int ClampSpan(float f, int lo, int hi) {
+  return !(f > static_cast<float>(lo)) ? lo : (f >= static_cast<float>(hi) ? hi : static_cast<int>(f));
+}
+
+// Calls fn(y, yc, xs, xe) for each row of the window the segment can reach, with the columns
+// [xs, xe) within its reach (not empty).
+template <class Fn>
+void ForEachReachedRow(const Segment& g, const PixelWindow& w, Fn&& fn) {
+  const Vec2 ap = g.a.p;
+  const int ys = static_cast<int>(std::floor(ClampTo(std::min(ap.y, g.b.p.y) - g.reach, w.y0, w.y1)));
+  const int ye = static_cast<int>(std::ceil(ClampTo(std::max(ap.y, g.b.p.y) + g.reach, w.y0, w.y1)));
+  for (int y = ys; y < ye; ++y) {
+    const float yc = y + 0.5f;
+    // Part of the segment within `reach` of this row, then its x extent.
+    float t0 = 0.0f, t1 = 1.0f;
+    if (std::fabs(g.ab.y) > 1e-6f) {
+      t0 = (yc - g.reach - ap.y) / g.ab.y;
+      t1 = (yc + g.reach - ap.y) / g.ab.y;
+      if (t0 > t1) std::swap(t0, t1);
+      t0 = std::max(t0, 0.0f);
+      t1 = std::min(t1, 1.0f);
+      if (t0 > t1) continue;
+    } else if (std::fabs(ap.y - yc) > g.reach) {
+      continue;
+    }
+    const float xa = ap.x + g.ab.x * t0, xb = ap.x + g.ab.x * t1;
+    const int xs = static_cast<int>(std::floor(ClampTo(std::min(xa, xb) - g.reach, w.x0, w.x1)));
+    const int xe = static_cast<int>(std::ceil(ClampTo(std::max(xa, xb) + g.reach, w.x0, w.x1)));
+    if (xs < xe) fn(y, yc, xs, xe);
+  }
+}
+
+// Lines of one colour: per pixel the nearest distance. Rows are cut to the columns closer than 0.5
+// to the capsule, and the columns well inside it are set to full coverage without measuring.
+void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vector<float>& dist, RowExtents& rows) {
+  const int bw = w.Width();
+  const size_t cellCount = static_cast<size_t>(bw) * w.Height();
+  if (dist.size() < cellCount) dist.resize(cellCount);
+  rows.Reset(w);
+  const int segCount = std::max<int>(1, static_cast<int>(line.verts.size()) - 1);
+  for (int si = 0; si < segCount; ++si) {
+    const Segment g(line, si, segCount);
+    // Every pixel closer than 0.5 to the capsule lies within `outer` of the segment (a butt end's
+    // corner reaches a little further than its width); every pixel within `inner` of it is at least
+    // 0.625 inside, so fully covered. Far from the origin the margins could be lost to float error,
+    // so there every pixel of the row's reach is measured.
+    const bool exactSpans = std::max({std::fabs(g.a.p.x), std::fabs(g.a.p.y), std::fabs(g.b.p.x),
+                                      std::fabs(g.b.p.y)}) < kSpanLimit;
+    const float outer = g.reach + 0.5f;
+    const float inner = std::min(g.a.r, g.b.r) - 0.625f;
+    const bool innerCaps = !g.buttStart && !g.buttEnd;
+    ForEachReachedRow(g, w, [&](int y, float yc, int xs, int xe) {
+      // Measured columns [xs, xe) minus the full ones [is, ie).
+      int is = xs, ie = xs;
+      if (exactSpans) {
+        float lo, hi;
+        if (!RowSpan(g.a.p, g.dirU, g.len, yc, outer, true, true, lo, hi)) return;
+        const int os = ClampSpan(std::floor(lo - 0.5f), xs, xe);
+        const int oe = ClampSpan(std::ceil(hi - 0.5f) + 1.0f, xs, xe);
+        xs = os;
+        xe = oe;
+        is = ie = xs;
+        if (inner > 0.0f && RowSpan(g.a.p, g.dirU, g.len, yc, inner, innerCaps, innerCaps, lo, hi)) {
+          is = ClampSpan(std::ceil(lo - 0.5f), xs, xe);
+          ie = ClampSpan(std::floor(hi - 0.5f) + 1.0f, xs, xe);
+          if (ie <= is) is = ie = xs;
+        }
+      }
+      if (xs >= xe) return;
+      const int ry = y - w.y0;
+      // Distances not yet set in this row's new columns start out of reach.
+      float* row = dist.data() + static_cast<size_t>(ry) * bw - w.x0;
+      int& lo = rows.min[ry];
+      int& hi = rows.max[ry];
+      const int ls = xs - w.x0, le = xe - 1 - w.x0;
+      if (lo > hi) {
+        std::fill(row + xs, row + xe, kFar);
+        lo = ls;
+        hi = le;
+      } else {
+        if (ls < lo) std::fill(row + xs, row + lo + w.x0, kFar), lo = ls;
+        if (le > hi) std::fill(row + hi + 1 + w.x0, row + xe, kFar), hi = le;
+      }
+      auto edge = [&](int from, int to) {
+        float t, cross, r;
+        for (int x = from; x < to; ++x) {
+          if (row[x] <= kFull) continue;  // already full: no segment can change it
+          const float d = g.Measure(x, yc, t, cross, r);
+          if (d < row[x]) row[x] = d;
+        }
+      };
+      edge(xs, is);
+      std::fill(row + is, row + ie, kFull);
+      edge(ie, xe);
+    });
+  }
+}
+
+// Lines whose colour or texture varies: per pixel the nearest segment, where it is and how far
+// across. Cells of other generations are unset.
+void NearestSegments(const PreparedLine& line, const PixelWindow& w, StrokeScratch& k) {
+  const int bw = w.Width();
+  const size_t cellCount = static_cast<size_t>(bw) * w.Height();
+  if (k.cells.size() < cellCount) k.cells.resize(cellCount);
+  if (++k.gen == 0) {  // generation wrapped: forget every stale cell
+    std::fill(k.cells.begin(), k.cells.end(), StrokeCell{});
+    k.gen = 1;
+  }
+  const uint32_t gen = k.gen;
+  k.rows.Reset(w);
+  const int segCount = std::max<int>(1, static_cast<int>(line.verts.size()) - 1);
+  for (int si = 0; si < segCount; ++si) {
+    const Segment g(line, si, segCount);
+    ForEachReachedRow(g, w, [&](int y, float yc, int xs, int xe) {
+      const int ry = y - w.y0;
+      StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw - w.x0;
+      bool any = false;
+      for (int x = xs; x < xe; ++x) {
+        float t, cross, r;
+        const float d = g.Measure(x, yc, t, cross, r);
+        if (d >= 0.5f) continue;
+        StrokeCell& cell = row[x];
+        if (cell.gen == gen && cell.d <= d) continue;
+        cell.gen = gen;
+        cell.d = d;
+        cell.seg = si;
+        cell.t = t;
+        cell.side = r > 0.0f ? std::clamp(cross / r, -1.0f, 1.0f) : 0.0f;
+        any = true;
+      }
+      if (any) {
+        k.rows.min[ry] = std::min(k.rows.min[ry], xs - w.x0);
+        k.rows.max[ry] = std::max(k.rows.max[ry], xe - 1 - w.x0);
+      }
+    });
+  }
+}
+
+// ---- composite ----
+
+// One colour: runs of full coverage as spans, the edges pixel by pixel.
+void CompositeDistances(Image& img, const PixelWindow& w, const std::vector<float>& dist, const RowExtents& rows,
+                        const gfxdetail::SolidSource& solid) {
+  const int bw = w.Width();
+  for (int ry = 0; ry < w.Height(); ++ry) {
+    const int lo = rows.min[ry], hi = rows.max[ry];
+    if (lo > hi) continue;
+    uint32_t* out = img.Row(ry + w.y0) + w.x0;
+    const float* row = dist.data() + static_cast<size_t>(ry) * bw;
+    int x = lo;
+    while (x <= hi) {
+      if (row[x] <= kFull) {
+        const int from = x;
+        while (x <= hi && row[x] <= kFull) ++x;
+        solid.BlendRun(out + from, x - from, 1.0f);
+        continue;
+      }
+      float cov = 0.5f - row[x];
+      if (cov > 0.0f) solid.Blend(out[x], cov > 1.0f ? 1.0f : cov);
+      ++x;
+    }
+  }
+}
+
+// Colour along the line and texture: each pixel from its nearest segment.
+void CompositeSegments(Image& img, const PixelWindow& w, const StrokeScratch& k, const PreparedLine& line,
+                       const StrokeStyle& st, float alpha, float scale, bool varying, const Image* tex) {
+  const std::vector<StrokeVertex>& v = line.verts;
+  const gfxdetail::SolidSource solid = gfxdetail::MakeSolid(st.color, alpha);
+  gfxdetail::Sampler sampler;
+  float texU = 0.0f;
+  if (tex) {
+    sampler.pixels = tex->Pixels();
+    sampler.stride = tex->Width();
+    sampler.sx1 = tex->Width();
+    sampler.sy1 = tex->Height();
+    sampler.wrapX = true;
+    texU = st.textureLength > 0.0f ? static_cast<float>(tex->Width()) / st.textureLength : 0.0f;
+  }
+  const int bw = w.Width();
+  for (int ry = 0; ry < w.Height(); ++ry) {
+    if (k.rows.min[ry] > k.rows.max[ry]) continue;
+    uint32_t* out = img.Row(ry + w.y0) + w.x0;
+    const StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw;
+    for (int x = k.rows.min[ry]; x <= k.rows.max[ry]; ++x) {
+      const StrokeCell& cell = row[x];
+      if (cell.gen != k.gen) continue;
+      float cov = 0.5f - cell.d;
+      if (cov <= 0.0f) continue;
+      if (cov > 1.0f) cov = 1.0f;
+      const StrokeVertex& a = v[cell.seg];
+      const StrokeVertex& b = v[std::min<size_t>(cell.seg + 1, v.size() - 1)];
+      gfxdetail::SolidSource src = solid;
+      if (varying) src = gfxdetail::MakeSolid(Color::Lerp(a.c, b.c, cell.t), alpha);
+      if (!tex) {
+        src.Blend(out[x], cov);
+        continue;
+      }
+      float s = (a.s + (b.s - a.s) * cell.t) / scale;
+      float u = (s + st.textureOffset) * texU;
+      float vv = (0.5f + 0.5f * cell.side) * static_cast<float>(tex->Height());
+      gfxdetail::BlendTinted(out[x], sampler.Sample(u, vv), src, static_cast<uint32_t>(cov * 255.0f + 0.5f));
+    }
+  }
 }
 }  // namespace
 
@@ -110,289 +470,19 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
   const float scale = state_.transform.UniformScale();
   if (!(scale > 0.0f)) return;
   StrokeScratch& k = Scratch();
-  std::vector<StrokeVertex>& v = k.verts;
-  v.clear();
-  // Pixel positions without repeated points; `source` remembers which input point each one is.
-  thread_local std::vector<size_t> source;
-  source.clear();
-  for (size_t i = 0; i < points.size(); ++i) {
-    Vec2 p = state_.transform.Apply(points[i]);
-    if (!(std::isfinite(p.x) && std::isfinite(p.y))) continue;
-    if (!v.empty() && (p - v.back().p).SqrLength() < 1e-8f) continue;
-    v.push_back({p, 0, {}, 0});
-    source.push_back(i);
-  }
-  if (v.empty()) return;
-  bool closed = st.closed && v.size() >= 3;
-  if (closed && (v.front().p - v.back().p).SqrLength() < 1e-8f) {
-    v.pop_back();
-    source.pop_back();
-  }
-  if (closed) {
-    v.push_back(v.front());
-    source.push_back(source.front());
-  }
-  for (size_t i = 1; i < v.size(); ++i) v[i].s = v[i - 1].s + Vec2::Distance(v[i].p, v[i - 1].p);
-  const float total = v.back().s;
-  const bool perVertexColor = st.vertexColors.size() == points.size();
-  const bool perVertexWidth = st.vertexWidths.size() == points.size();
-  float rmax = 0.0f;
-  for (size_t i = 0; i < v.size(); ++i) {
-    float t = total > 0.0f ? v[i].s / total : 0.0f;
-    float w = st.width;
-    if (perVertexWidth) w *= st.vertexWidths[source[i]];
-    if (st.widthCurve) w *= st.widthCurve(t);
-    v[i].r = std::max(0.0f, 0.5f * w * scale);
-    rmax = std::max(rmax, v[i].r);
-    if (perVertexColor) {
-      v[i].c = st.vertexColors[source[i]];
-    } else if (st.endColor) {
-      v[i].c = Color::Lerp(st.color, *st.endColor, t);
-    } else {
-      v[i].c = st.color;
-    }
-  }
-  if (closed && !perVertexColor && st.endColor) v.back().c = *st.endColor;
-  if (!(rmax > 0.0f) || !std::isfinite(rmax)) return;
-
-  // Pixel window: every vertex grown by the widest half width.
-  float mnx = v[0].p.x, mny = v[0].p.y, mxx = mnx, mxy = mny;
-  for (const StrokeVertex& q : v) {
-    mnx = std::min(mnx, q.p.x);
-    mny = std::min(mny, q.p.y);
-    mxx = std::max(mxx, q.p.x);
-    mxy = std::max(mxy, q.p.y);
-  }
-  const Rect& clip = state_.clip;
-  const float pad = rmax + 1.0f;
-  int x0 = static_cast<int>(std::max(clip.x, std::floor(mnx - pad)));
-  int y0 = static_cast<int>(std::max(clip.y, std::floor(mny - pad)));
-  int x1 = static_cast<int>(std::min(clip.Right(), std::ceil(mxx + pad)));
-  int y1 = static_cast<int>(std::min(clip.Bottom(), std::ceil(mxy + pad)));
-  if (x1 <= x0 || y1 <= y0) return;
-  const int bw = x1 - x0, bh = y1 - y0;
-  const size_t cellCount = static_cast<size_t>(bw) * bh;
-  const bool varying = perVertexColor || st.endColor.has_value();
+  if (!PrepareLine(points, st, state_.transform, scale, k.line)) return;
+  PixelWindow w;
+  if (!LineWindow(k.line, state_.clip, w)) return;
+  const bool varying = st.vertexColors.size() == points.size() || st.endColor.has_value();
   const Image* tex = st.texture && !st.texture->Empty() ? st.texture : nullptr;
-  // One colour: only the nearest distance matters, and full coverage is the same from any segment.
-  const bool spans = !varying && !tex;
-  uint32_t gen = 0;
-  if (spans) {
-    if (k.dist.size() < cellCount) k.dist.resize(cellCount);
-  } else {
-    if (k.cells.size() < cellCount) k.cells.resize(cellCount);
-    if (++k.gen == 0) {  // generation wrapped: forget every stale cell
-      std::fill(k.cells.begin(), k.cells.end(), StrokeCell{});
-      k.gen = 1;
-    }
-    gen = k.gen;
-  }
-  // Per row, the columns touched (with `spans`: the columns whose distance has been set).
-  k.rowMin.assign(bh, bw);
-  k.rowMax.assign(bh, -1);
-
-  const bool butt = st.cap == LineCap::Butt && !closed;
-  if (butt && v.size() == 1) return;  // a lone point has no direction to cut a butt end along
-  const int segCount = std::max<int>(1, static_cast<int>(v.size()) - 1);
-  for (int si = 0; si < segCount; ++si) {
-    const StrokeVertex& a = v[si];
-    const StrokeVertex& b = v.size() > 1 ? v[si + 1] : v[si];
-    const Vec2 ab = b.p - a.p;
-    const float len2 = ab.SqrLength();
-    const float len = std::sqrt(len2);
-    const Vec2 dirU = len > 0.0f ? ab / len : Vec2(1, 0);
-    const float reach = std::max(a.r, b.r) + 0.5f;
-    const bool buttStart = butt && si == 0, buttEnd = butt && si == segCount - 1;
-    // Row spans (lines of one colour): every pixel closer than 0.5 to the capsule lies within `outer` of the
-    // segment (a butt end's corner reaches a little further than its width); every pixel within `inner` of it
-    // is at least 0.625 inside, so fully covered. Far from the origin the margins could be lost to float
-    // error, so there every pixel of the row's reach is measured.
-    const bool exactSpans =
-        std::max({std::fabs(a.p.x), std::fabs(a.p.y), std::fabs(b.p.x), std::fabs(b.p.y)}) < kSpanLimit;
-    const float outer = reach + 0.5f;
-    const float inner = std::min(a.r, b.r) - 0.625f;
-    const bool innerCaps = !buttStart && !buttEnd;
-    // Clamped as floats first: a huge or broken stroke must not overflow the conversion.
-    auto clampRow = [&](float f) {
-      return std::isnan(f) ? static_cast<float>(y1)
-                           : std::clamp(f, static_cast<float>(y0), static_cast<float>(y1));
-    };
-    auto clampCol = [&](float f) {
-      return std::isnan(f) ? static_cast<float>(x1)
-                           : std::clamp(f, static_cast<float>(x0), static_cast<float>(x1));
-    };
-    auto clampSpan = [&](float f, int lo, int hi) {
-      return !(f > static_cast<float>(lo)) ? lo : (f >= static_cast<float>(hi) ? hi : static_cast<int>(f));
-    };
-    // Signed distance to this segment's capsule at a pixel centre (negative inside), with the
-    // position along the segment (0..1), the offset across it and the half width there (pixels).
-    auto measure = [&](int x, float yc, float& t, float& cross, float& r) {
-      const Vec2 ap(x + 0.5f - a.p.x, yc - a.p.y);
-      const float along = Vec2::Dot(ap, dirU);
-      t = len > 0.0f ? along / len : 0.0f;
-      float outside = 0.0f;  // how far past a butt end, pixels
-      if (t < 0.0f) {
-        if (buttStart) outside = -along;
-        t = 0.0f;
-      } else if (t > 1.0f) {
-        if (buttEnd) outside = along - len;
-        t = 1.0f;
-      }
-      r = a.r + (b.r - a.r) * t;
-      cross = Vec2::Cross(dirU, ap);
-      if (outside > 0.0f) return std::max(std::fabs(cross) - r, outside);
-      const Vec2 off = ap - ab * t;
-      return off.Length() - r;
-    };
-    int ys = static_cast<int>(std::floor(clampRow(std::min(a.p.y, b.p.y) - reach)));
-    int ye = static_cast<int>(std::ceil(clampRow(std::max(a.p.y, b.p.y) + reach)));
-    for (int y = ys; y < ye; ++y) {
-      const float yc = y + 0.5f;
-      // Part of the segment within `reach` of this row, then its x extent.
-      float t0 = 0.0f, t1 = 1.0f;
-      if (std::fabs(ab.y) > 1e-6f) {
-        t0 = (yc - reach - a.p.y) / ab.y;
-        t1 = (yc + reach - a.p.y) / ab.y;
-        if (t0 > t1) std::swap(t0, t1);
-        t0 = std::max(t0, 0.0f);
-        t1 = std::min(t1, 1.0f);
-        if (t0 > t1) continue;
-      } else if (std::fabs(a.p.y - yc) > reach) {
-        continue;
-      }
-      float xa = a.p.x + ab.x * t0, xb = a.p.x + ab.x * t1;
-      int xs = static_cast<int>(std::floor(clampCol(std::min(xa, xb) - reach)));
-      int xe = static_cast<int>(std::ceil(clampCol(std::max(xa, xb) + reach)));
-      // Measured columns [xs, xe) minus the full ones [is, ie).
-      int is = xs, ie = xs;
-      if (spans && exactSpans) {
-        float lo, hi;
-        if (!RowSpan(a.p, dirU, len, yc, outer, true, true, lo, hi)) continue;
-        const int os = clampSpan(std::floor(lo - 0.5f), xs, xe);
-        const int oe = clampSpan(std::ceil(hi - 0.5f) + 1.0f, xs, xe);
-        xs = os;
-        xe = oe;
-        is = ie = xs;
-        if (inner > 0.0f && RowSpan(a.p, dirU, len, yc, inner, innerCaps, innerCaps, lo, hi)) {
-          is = clampSpan(std::ceil(lo - 0.5f), xs, xe);
-          ie = clampSpan(std::floor(hi - 0.5f) + 1.0f, xs, xe);
-          if (ie <= is) is = ie = xs;
-        }
-      }
-      if (xs >= xe) continue;
-      const int ry = y - y0;
-      if (spans) {
-        // Distances not yet set in this row's new columns start out of reach.
-        float* row = k.dist.data() + static_cast<size_t>(ry) * bw - x0;
-        int& lo = k.rowMin[ry];
-        int& hi = k.rowMax[ry];
-        const int ls = xs - x0, le = xe - 1 - x0;
-        if (lo > hi) {
-          std::fill(row + xs, row + xe, kFar);
-          lo = ls;
-          hi = le;
-        } else {
-          if (ls < lo) std::fill(row + xs, row + lo + x0, kFar), lo = ls;
-          if (le > hi) std::fill(row + hi + 1 + x0, row + xe, kFar), hi = le;
-        }
-        auto edge = [&](int from, int to) {
-          float t, cross, r;
-          for (int x = from; x < to; ++x) {
-            if (row[x] <= kFull) continue;  // already full: no segment can change it
-            const float d = measure(x, yc, t, cross, r);
-            if (d < row[x]) row[x] = d;
-          }
-        };
-        edge(xs, is);
-        std::fill(row + is, row + ie, kFull);
-        edge(ie, xe);
-        continue;
-      }
-      StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw - x0;
-      bool any = false;
-      for (int x = xs; x < xe; ++x) {
-        float t, cross, r;
-        const float d = measure(x, yc, t, cross, r);
-        if (d >= 0.5f) continue;
-        StrokeCell& cell = row[x];
-        if (cell.gen == gen && cell.d <= d) continue;
-        cell.gen = gen;
-        cell.d = d;
-        cell.seg = si;
-        cell.t = t;
-        cell.side = r > 0.0f ? std::clamp(cross / r, -1.0f, 1.0f) : 0.0f;
-        any = true;
-      }
-      if (any) {
-        k.rowMin[ry] = std::min(k.rowMin[ry], xs - x0);
-        k.rowMax[ry] = std::max(k.rowMax[ry], xe - 1 - x0);
-      }
-    }
-  }
-
-  // Composite.
-  gfxdetail::SolidSource solid = gfxdetail::MakeSolid(st.color, state_.alpha);
-  if (spans) {
-    Image& img = *target_;
-    for (int ry = 0; ry < bh; ++ry) {
-      const int lo = k.rowMin[ry], hi = k.rowMax[ry];
-      if (lo > hi) continue;
-      uint32_t* out = img.Row(ry + y0) + x0;
-      const float* row = k.dist.data() + static_cast<size_t>(ry) * bw;
-      int x = lo;
-      while (x <= hi) {
-        if (row[x] <= kFull) {
-          const int from = x;
-          while (x <= hi && row[x] <= kFull) ++x;
-          solid.BlendRun(out + from, x - from, 1.0f);
-          continue;
-        }
-        float cov = 0.5f - row[x];
-        if (cov > 0.0f) solid.Blend(out[x], cov > 1.0f ? 1.0f : cov);
-        ++x;
-      }
-    }
+  if (!varying && !tex) {
+    // One colour: only the nearest distance matters, and full coverage is the same from any segment.
+    NearestDistances(k.line, w, k.dist, k.rows);
+    CompositeDistances(*target_, w, k.dist, k.rows, gfxdetail::MakeSolid(st.color, state_.alpha));
     return;
   }
-  gfxdetail::Sampler sampler;
-  float texU = 0.0f;
-  if (tex) {
-    sampler.pixels = tex->Pixels();
-    sampler.stride = tex->Width();
-    sampler.sx1 = tex->Width();
-    sampler.sy1 = tex->Height();
-    sampler.wrapX = true;
-    texU = st.textureLength > 0.0f ? static_cast<float>(tex->Width()) / st.textureLength : 0.0f;
-  }
-  Image& img = *target_;
-  for (int ry = 0; ry < bh; ++ry) {
-    if (k.rowMin[ry] > k.rowMax[ry]) continue;
-    uint32_t* out = img.Row(ry + y0) + x0;
-    const StrokeCell* row = k.cells.data() + static_cast<size_t>(ry) * bw;
-    for (int x = k.rowMin[ry]; x <= k.rowMax[ry]; ++x) {
-      const StrokeCell& cell = row[x];
-      if (cell.gen != gen) continue;
-      float cov = 0.5f - cell.d;
-      if (cov <= 0.0f) continue;
-      if (cov > 1.0f) cov = 1.0f;
-      gfxdetail::SolidSource src = solid;
-      if (varying) {
-        const StrokeVertex& a = v[cell.seg];
-        const StrokeVertex& b = v[std::min<size_t>(cell.seg + 1, v.size() - 1)];
-        src = gfxdetail::MakeSolid(Color::Lerp(a.c, b.c, cell.t), state_.alpha);
-      }
-      if (!tex) {
-        src.Blend(out[x], cov);
-        continue;
-      }
-      const StrokeVertex& a = v[cell.seg];
-      const StrokeVertex& b = v[std::min<size_t>(cell.seg + 1, v.size() - 1)];
-      float s = (a.s + (b.s - a.s) * cell.t) / scale;
-      float u = (s + st.textureOffset) * texU;
-      float vv = (0.5f + 0.5f * cell.side) * static_cast<float>(tex->Height());
-      gfxdetail::BlendTinted(out[x], sampler.Sample(u, vv), src, static_cast<uint32_t>(cov * 255.0f + 0.5f));
-    }
-  }
+  NearestSegments(k.line, w, k);
+  CompositeSegments(*target_, w, k, k.line, st, state_.alpha, scale, varying, tex);
 }
 
 }  // namespace engine
