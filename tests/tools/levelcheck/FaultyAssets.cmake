@@ -1,0 +1,43 @@
+# Runs levelcheck on a copy of the assets with one fault and requires it to fail with the line that
+# names the fault:
+#   changed_hash   Level_1's golden hash altered
+#   stale_entry    levelcheck.golden holds Level_999, which has no template
+#   skipped_level  Level_999 exists (a copy of Level_1) but lies past the stage controller's LevelLimit
+# cmake -DLEVELCHECK=... -DASSETS=... -DWORK=... -DFAULT=... -P FaultyAssets.cmake
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${ASSETS}/ DESTINATION ${WORK})
+set(golden ${WORK}/StageLevel/levelcheck.golden)
+file(READ ${golden} text)
+string(JSON level1 GET "${text}" levels Level_1)
+set(level 1)
+if(FAULT STREQUAL "changed_hash")
+  string(JSON hash GET "${level1}" hash)
+  if(hash STREQUAL "0000000000000001")
+    set(other "0000000000000002")
+  else()
+    set(other "0000000000000001")
+  endif()
+  string(JSON text SET "${text}" levels Level_1 hash "\"${other}\"")
+  set(expect "Level_1 +win .*DIFFERS FROM GOLDEN \\(step [0-9]+, hash ${other}\\)")
+elseif(FAULT STREQUAL "stale_entry")
+  string(JSON text SET "${text}" levels Level_999 "${level1}")
+  set(expect "levelcheck.golden holds Level_999, which has no level template")
+elseif(FAULT STREQUAL "skipped_level")
+  file(COPY_FILE ${WORK}/StageLevel/Level_1.json ${WORK}/StageLevel/Level_999.json)
+  string(JSON text SET "${text}" levels Level_999 "${level1}")
+  set(level 999)
+  set(expect "Level_999 +skipped .*FAIL.*1 level cannot be reached in the game")
+else()
+  message(FATAL_ERROR "unknown fault '${FAULT}'")
+endif()
+file(WRITE ${golden} "${text}")
+execute_process(COMMAND ${LEVELCHECK} --assets ${WORK} --level ${level} --jobs 1
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${WORK})
+message("${out}")
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "levelcheck ended with '${status}', not 1, on the ${FAULT} fault\n${err}")
+endif()
+if(NOT out MATCHES "${expect}")
+  message(FATAL_ERROR "levelcheck's output does not say /${expect}/")
+endif()
