@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "game/app/StageController.h"
+#include "game/common/GameState.h"
 #include "sdk/Ads.h"
 #include "sdk/Purchases.h"
 #include "sdk/Services.h"
@@ -56,7 +56,7 @@ void SetupGame(engine::Engine& engine, const engine::AppOptions& options) {
       engine::LogError("--level needs a level number of 1 or more, got '" + text + "'; starting normally");
       continue;
     }
-    StageController::LaunchLevel = level;
+    State().launchLevel = level;
     engine::LogInfo("starting at level " + std::to_string(level));
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/common/Notice.h"
 
 namespace game {
 
@@ -18,15 +19,6 @@ template <class I>
 I* Find() {
   return engine::FindObjectOfType<I>();
 }
-
-// What a notice line tells the player: one cause, one text (NoticeText). Any part of the game that
-// has to tell the player something in passing adds its cause here.
-enum class Notice {
-  NoVideo,           // a video button was pressed with no video to show
-  CannotSaveHere,    // the browser refused to store the progress (storage full, blocked or failing)
-  CannotSave,        // the preference store cannot be written (full disk, read-only folder)
-};
-const char* NoticeText(Notice cause);
 
 // The main scene's UI controller.
 class IGameUI {

@@ -5,15 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
 class DontDestroyController : public engine::Component {
  public:
-  static inline engine::Ref<DontDestroyController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<DontDestroyController>, Instance);
   void OnCreate() override;
   void OnDestroy() override;
-  static void ResetStatics() { Instance.Reset(); }
 };
 
 }  // namespace game

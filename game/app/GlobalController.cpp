@@ -1,10 +1,12 @@
 #include "game/app/GlobalController.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Input.h"
+#include "game/common/GameState.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/Preferences.h"
 #include "sdk/Services.h"
@@ -25,19 +27,21 @@ const char* NoticeText(Notice cause) {
 
 void GlobalController::Notify(Notice cause) {
   if (!engine::Engine::Exists()) {
-    PendingNotice = cause;
+    // No game runs, so no screen could show it; a new engine starts a fresh game anyway.
+    engine::LogInfo(std::string("notice without a game: ") + NoticeText(cause));
     return;
   }
   if (auto* ui = Find<IGameUI>()) {
     ui->ShowNotice(cause);
     return;
   }
-  PendingNotice = cause;
+  State().pendingNotice = cause;
 }
 
 std::optional<Notice> GlobalController::TakePendingNotice() {
-  std::optional<Notice> cause = PendingNotice;
-  PendingNotice.reset();
+  if (!engine::Engine::Exists()) return std::nullopt;
+  std::optional<Notice> cause = State().pendingNotice;
+  State().pendingNotice.reset();
   return cause;
 }
 
@@ -140,23 +144,6 @@ void GlobalController::SubscribeYoutube(MissionSuccessEvent* e) {
 }
 void GlobalController::LikePageFacebook(MissionSuccessEvent* e) {
   if (e) e->Invoke(3);
-}
-
-void GlobalController::ResetStatics() {
-  Instance.Reset();
-  ScreenResolution = {1080, 1920};
-  StageCameraSize = 5;
-  FixedStageResolution = {1080, 1920};
-  IsTutDone = IsHapticOn = IsSoundOn = IsMusicOn = IsDailyShown = false;
-  LoginDay = 0;
-  IsRated = false;
-  PlayTimes = TotalLoseTimes = TotalDistance = 0;
-  CurrentLevelIndex = CurrentLevelInGame = CurrentLevelSpecialIndex = 0;
-  StartSceneName = "Game";
-  ReplayingLevel = ReplayCount = 0;
-  CurrentStage = StageScreen::None;
-  CurrentLevelType = LevelType::Main;
-  PendingNotice.reset();
 }
 
 void GlobalController::Reflect(engine::TypeBuilder<GlobalController>& t) {

@@ -12,6 +12,7 @@
 #include "game/Types.h"
 #include "game/app/Collaborators.h"
 #include "game/app/MissionSuccessEvent.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -21,29 +22,28 @@ class GlobalController : public engine::Component {
   // videos at once without an ad.
   bool ForTesting = false;
 
-  static inline engine::Ref<GlobalController> Instance;
-  static inline engine::Vec2 ScreenResolution{1080, 1920};  // pixels
-  static inline float StageCameraSize = 5;                  // half the stage view's height, world units
-  static inline engine::Vec2 FixedStageResolution{1080, 1920};
-  static inline bool IsTutDone = false;
-  static inline bool IsHapticOn = false;
-  static inline bool IsSoundOn = false;
-  static inline bool IsMusicOn = false;
-  static inline bool IsDailyShown = false;
-  static inline int LoginDay = 0;
-  static inline bool IsRated = false;
-  static inline int PlayTimes = 0;
-  static inline int TotalLoseTimes = 0;
-  static inline int TotalDistance = 0;
-  static inline int CurrentLevelIndex = 0;  // 1-based level number being played or about to be
-  static inline int CurrentLevelInGame = 0;
-  static inline int CurrentLevelSpecialIndex = 0;
-  static inline std::string StartSceneName = "Game";
-  static inline int ReplayingLevel = 0;  // level to load again after a restart; 0 = none
-  static inline int ReplayCount = 0;     // restarts since the level was last won or skipped
-  static inline StageScreen CurrentStage = StageScreen::None;
-  static inline LevelType CurrentLevelType = LevelType::Main;
-  static inline std::optional<Notice> PendingNotice;
+  GAME_CLASS_WIDE(engine::Ref<GlobalController>, Instance);
+  GAME_CLASS_WIDE(engine::Vec2, ScreenResolution, 1080, 1920);  // pixels
+  GAME_CLASS_WIDE(float, StageCameraSize, 5);                   // half the stage view's height, world units
+  GAME_CLASS_WIDE(engine::Vec2, FixedStageResolution, 1080, 1920);
+  GAME_CLASS_WIDE(bool, IsTutDone, false);
+  GAME_CLASS_WIDE(bool, IsHapticOn, false);
+  GAME_CLASS_WIDE(bool, IsSoundOn, false);
+  GAME_CLASS_WIDE(bool, IsMusicOn, false);
+  GAME_CLASS_WIDE(bool, IsDailyShown, false);
+  GAME_CLASS_WIDE(int, LoginDay, 0);
+  GAME_CLASS_WIDE(bool, IsRated, false);
+  GAME_CLASS_WIDE(int, PlayTimes, 0);
+  GAME_CLASS_WIDE(int, TotalLoseTimes, 0);
+  GAME_CLASS_WIDE(int, TotalDistance, 0);
+  GAME_CLASS_WIDE(int, CurrentLevelIndex, 0);  // 1-based level number being played or about to be
+  GAME_CLASS_WIDE(int, CurrentLevelInGame, 0);
+  GAME_CLASS_WIDE(int, CurrentLevelSpecialIndex, 0);
+  GAME_CLASS_WIDE(std::string, StartSceneName, "Game");
+  GAME_CLASS_WIDE(int, ReplayingLevel, 0);  // level to load again after a restart; 0 = none
+  GAME_CLASS_WIDE(int, ReplayCount, 0);     // restarts since the level was last won or skipped
+  GAME_CLASS_WIDE(StageScreen, CurrentStage, StageScreen::None);
+  GAME_CLASS_WIDE(LevelType, CurrentLevelType, LevelType::Main);
 
   // The device screen (the window) in pixels, as it is now; follows resizes.
   static engine::Vec2 ScreenPixels();
@@ -85,11 +85,8 @@ class GlobalController : public engine::Component {
   // as it starts (the last cause waiting wins). Safe to call from outside a frame (the page's
   // storage callbacks).
   static void Notify(Notice cause);
-  // The cause waiting for the UI, cleared by the call.
+  // The cause waiting for the UI (kept in the game state), cleared by the call.
   static std::optional<Notice> TakePendingNotice();
-
-  // Restores every class-wide default.
-  static void ResetStatics();
 
   static void Reflect(engine::TypeBuilder<GlobalController>& t);
 };

@@ -5,13 +5,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 #include "game/persistence/GameData.h"
 
 namespace game {
 
 class LeaderboardController : public engine::Component {
  public:
-  static inline engine::Ref<LeaderboardController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<LeaderboardController>, Instance);
   std::function<void()> OnDataLoaded;  // unused
   bool isSaving = false;               // unused
   bool isCloudDataLoaded = false;      // unused
@@ -26,8 +27,6 @@ class LeaderboardController : public engine::Component {
   void OnDestroy() override;
   // On success calls `callback` (if any) and stores 1 under "Logged"; on failure nothing happens.
   void SignIn(std::function<void()> callback);
-
-  static void ResetStatics() { Instance.Reset(); }
 };
 
 }  // namespace game

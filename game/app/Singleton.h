@@ -3,6 +3,7 @@
 // scene loads; a second live copy destroys its whole object at creation.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ class Singleton : public engine::Component {
   // The live instance: when the stored one is empty or destroyed, the loaded scenes are searched
   // for an active T (which may find nothing). Never creates one.
   static T* Instance() {
+    (void)&mInstanceDefault_;  // a template's field is registered for the reset once it is used
     if (!mInstance) mInstance.Reset(engine::FindObjectOfType<T>());
     return mInstance.Get();
   }
@@ -22,13 +24,12 @@ class Singleton : public engine::Component {
   void Destroy() {
     if (mInstance.Get() == static_cast<T*>(this)) mInstance.Reset();
   }
-  // Test hook: forget the instance.
-  static void ResetStatics() { mInstance.Reset(); }
 
   // Creation hook: a duplicate deactivates and destroys its object (with all its components and
   // children) and does nothing else. Derived classes that override it call Singleton<T>::OnCreate()
   // first and stop when IsDuplicate().
   void OnCreate() override {
+    (void)&mInstanceDefault_;
     if (mInstance && mInstance.Get() != static_cast<T*>(this)) {
       duplicate_ = true;
       object().SetActive(false);
@@ -41,7 +42,7 @@ class Singleton : public engine::Component {
   bool IsDuplicate() const { return duplicate_; }
 
  private:
-  static inline engine::Ref<T> mInstance;
+  GAME_CLASS_WIDE(engine::Ref<T>, mInstance);
   bool duplicate_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "game/app/Collaborators.h"
 #include "game/app/GlobalController.h"
 #include "game/app/LevelController.h"
+#include "game/common/GameState.h"
 #include "game/persistence/DataController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
@@ -41,11 +42,11 @@ void StageController::OnDestroy() {
 
 void StageController::OnStart() {
   if (redirected_) return;
-  if (LaunchLevel > 0) {
+  if (State().launchLevel > 0) {
     G::CurrentStage = StageScreen::InGame;
     G::ReplayingLevel = 0;
-    G::CurrentLevelIndex = LaunchLevel;
-    LaunchLevel = 0;
+    G::CurrentLevelIndex = State().launchLevel;
+    State().launchLevel = 0;
   }
   IsOver = false;
   IGameUI* ui = Find<IGameUI>();

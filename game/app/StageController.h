@@ -12,15 +12,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
 class StageController : public engine::Component {
  public:
-  static inline engine::Ref<StageController> Instance;
-  // Level number given at launch (--level N); played directly at the first start of the main
-  // scene, as the level selector would. 0 = none.
-  static inline int LaunchLevel = 0;
+  GAME_CLASS_WIDE(engine::Ref<StageController>, Instance);
 
   bool IsOver = false;
   bool IsStart = false;
@@ -71,11 +69,6 @@ class StageController : public engine::Component {
   int PlaySeconds() const;
   // True when this copy handed over to the splash scene at creation.
   bool Redirected() const { return redirected_; }
-
-  static void ResetStatics() {
-    Instance.Reset();
-    LaunchLevel = 0;
-  }
   static void Reflect(engine::TypeBuilder<StageController>& t);
 
  private:

@@ -29,6 +29,7 @@
 #include "engine/core/Reflect.h"
 #include "game/app/Collaborators.h"
 #include "game/audio/AudioClipField.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ class SoundController : public engine::Component, public ISoundController {
   engine::AudioClipPtr SfxButton;
 
   // The single live instance; empty until the first one is created.
-  static inline engine::Ref<SoundController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<SoundController>, Instance);
 
   // The clip the music channel held when music was last stopped (empty until then).
   const engine::AudioClipPtr& StoppedMusic() const { return stoppedMusic_; }
@@ -107,9 +108,6 @@ class SoundController : public engine::Component, public ISoundController {
 
   void OnCreate() override;
   void OnDestroy() override;
-
-  // Test hook: forget the instance.
-  static void ResetStatics() { Instance.Reset(); }
 
   static void Reflect(engine::TypeBuilder<SoundController>& t);
 

@@ -73,12 +73,6 @@ void SoundManager::OnDestroy() {
   if (!duplicate_ && instance.Get() == this) instance.Reset();
 }
 
-void SoundManager::ResetStatics() {
-  isPlayingAudio1 = true;
-  instance.Reset();
-  spawned = false;
-}
-
 void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
   t.Field("mainMusic_1", &SoundManager::mainMusic_1)
       .Field("mainMusic_2", &SoundManager::mainMusic_2)

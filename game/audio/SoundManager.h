@@ -22,6 +22,7 @@
 #include "engine/core/Reflect.h"
 #include "game/app/Collaborators.h"
 #include "game/audio/AudioClipField.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -39,9 +40,9 @@ class SoundManager : public engine::Component, public ISoundCues {
   engine::Ref<engine::AudioSource> audioSource;
 
   // Alternation flag of the music: true = mainMusic_1 comes next.
-  static inline bool isPlayingAudio1 = true;
-  static inline engine::Ref<SoundManager> instance;
-  static inline bool spawned = false;
+  GAME_CLASS_WIDE(bool, isPlayingAudio1, true);
+  GAME_CLASS_WIDE(engine::Ref<SoundManager>, instance);
+  GAME_CLASS_WIDE(bool, spawned, false);
 
   // ---- cues (no arguments; missing clips or no SoundController play nothing) ----
   void FireWork() override;
@@ -55,9 +56,6 @@ class SoundManager : public engine::Component, public ISoundCues {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
-
-  // Test hook: class-wide defaults (flag true, no instance, not spawned).
-  static void ResetStatics();
 
   static void Reflect(engine::TypeBuilder<SoundManager>& t);
 

@@ -13,6 +13,7 @@
 #include "engine/core/Reflect.h"
 #include "game/Types.h"
 #include "game/characters/SpineAnimEnums.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ struct ItemNode {
 
 class RepositoryController : public engine::Component {
  public:
-  static inline engine::Ref<RepositoryController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<RepositoryController>, Instance);
   std::vector<ItemNode> ListItemInShop;  // every store item, in store order
   std::string onUse = "OnUse";
 
@@ -70,8 +71,6 @@ class RepositoryController : public engine::Component {
 
   void OnCreate() override;
   void OnDestroy() override;
-
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<RepositoryController>& t);
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
+#include "game/common/ClassWide.h"
 #include "game/curves/CurvedLineRenderer.h"
 
 namespace game {
@@ -41,7 +42,7 @@ class CurveLineDrawer : public engine::Component {
   bool IsDrawing = false;
 
   // Added to every hit point; its z is the z of every line point.
-  static inline engine::Vec3 DrawPointOffset{0, 0, 0};
+  GAME_CLASS_WIDE(engine::Vec3, DrawPointOffset, 0, 0, 0);
 
   void OnStart() override;
   void SetUp(engine::Vec3 startPosition) { startPos = startPosition; }

@@ -9,13 +9,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 #include "game/economy/ShopItemData.h"
 
 namespace game {
 
 class AssetController : public engine::Component {
  public:
-  static inline engine::Ref<AssetController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<AssetController>, Instance);
 
   std::vector<std::string> ListSkinSprites;     // one picture per skin ID
   std::vector<std::string> ListHeadsetSprites;  // one picture per headset ID
@@ -52,8 +53,6 @@ class AssetController : public engine::Component {
 
   // Sorts both lists and rebuilds the maps (done at creation).
   void SortAndIndex();
-
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<AssetController>& t);
 };
 

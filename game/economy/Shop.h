@@ -17,6 +17,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UICanvas.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ class Shop : public engine::Component {
   engine::Ref<engine::Object> currentTabContent;
   std::vector<engine::Ref<ShopItem>> listSkinItems;
   engine::Ref<ShopItem> CurrentSkinItem;
-  static inline bool isShowShop = false;  // set by the first Show, never cleared
+  GAME_CLASS_WIDE(bool, isShowShop, false);  // set by the first Show, never cleared
 
   static constexpr float kFadeSeconds = 0.1f;
   static constexpr float kScrollSeconds = 0.4f;
@@ -71,8 +72,6 @@ class Shop : public engine::Component {
   void NoteBought();
   bool JustBought() const;
   static constexpr float kTapGuardSeconds = 0.3f;
-
-  static void ResetStatics() { isShowShop = false; }
   static void Reflect(engine::TypeBuilder<Shop>& t);
 
  private:

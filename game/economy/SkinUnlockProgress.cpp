@@ -10,6 +10,7 @@
 #include "game/app/GlobalController.h"
 #include "game/characters/SkinAssetsManager.h"
 #include "game/characters/SpineAnimManager.h"
+#include "game/common/GameState.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Store.h"
 #include "game/economy/StoreItem.h"
@@ -46,7 +47,7 @@ std::string ChosenKey(ItemType kind) {
 int SkinUnlockProgress::Draw(int n) {
   if (n <= 0) return 0;
   // splitmix64: small, fast and the same on every platform.
-  std::uint64_t z = (drawState_ += 0x9e3779b97f4a7c15ull);
+  std::uint64_t z = (State().giftDraws += 0x9e3779b97f4a7c15ull);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   z ^= z >> 31;

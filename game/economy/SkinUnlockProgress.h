@@ -7,8 +7,8 @@
 // out (0.3 s). The game UI owns two: one shown during play, one on the win panel.
 //
 // Draws (skin or store, which candidate) come from the widget's own random stream, never the
-// engine's, so a gift can never change how a level plays. The stream is class-wide: it runs on over
-// the main scene's reloads and starts again from its seed with ResetStatics.
+// engine's, so a gift can never change how a level plays. The stream is part of the game state: it
+// runs on over the main scene's reloads and starts again from its seed with a fresh engine.
 //
 // Every request filters the remembered skin candidates against the skins already owned, so a
 // claimed skin is never offered again and a claim never adds a skin twice. Main thread only.
@@ -34,8 +34,6 @@ class SpineAnimManager;
 
 class SkinUnlockProgress : public engine::Component, public ISkinUnlockProgress {
  public:
-  static constexpr std::uint64_t kDrawSeed = 0x5eed6f7461ull;
-
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<UIProgress> progress;
   engine::Ref<engine::UIImage> skinAvatarFade;
@@ -73,11 +71,8 @@ class SkinUnlockProgress : public engine::Component, public ISkinUnlockProgress 
   // True while the widget shows an offer (faded in, not yet closed).
   bool IsOffering() const { return offering_; }
 
-  // The class-wide draw stream. Draw(n) is uniform in [0, n) (0 when n <= 0).
-  static void SeedDraws(std::uint64_t seed) { drawState_ = seed; }
+  // The game state's draw stream. Draw(n) is uniform in [0, n) (0 when n <= 0).
   static int Draw(int n);
-
-  static void ResetStatics() { drawState_ = kDrawSeed; }
   static void Reflect(engine::TypeBuilder<SkinUnlockProgress>& t);
 
  private:
@@ -85,7 +80,6 @@ class SkinUnlockProgress : public engine::Component, public ISkinUnlockProgress 
   static std::vector<ItemNode> LockedStoreItems();
   void Offer(const std::string& picture, SpineAnimType preview);
   void SetPicture(const std::string& picture);
-  static inline std::uint64_t drawState_ = kDrawSeed;
   bool offering_ = false;
 };
 

@@ -25,6 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ class StoreItem;
 
 class Store : public engine::Component {
  public:
-  static inline engine::Ref<Store> Instance;
+  GAME_CLASS_WIDE(engine::Ref<Store>, Instance);
 
   std::string storeItemTemplate = "UI/StoreItem";
   std::vector<engine::Ref<engine::Object>> grids;
@@ -54,8 +55,6 @@ class Store : public engine::Component {
   void Refresh();
   // The brush cells, then the hat cells, whose item is still locked, in store order.
   std::vector<StoreItem*> GetListItemLocking() const;
-
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<Store>& t);
 };
 

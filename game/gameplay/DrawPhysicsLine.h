@@ -26,14 +26,15 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/app/Collaborators.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
 class DrawPhysicsLine : public engine::Component, public ILineDrawer {
  public:
-  static inline engine::Ref<DrawPhysicsLine> instance;
+  GAME_CLASS_WIDE(engine::Ref<DrawPhysicsLine>, instance);
   // Greater than 0 while the pointer is over an on-screen button (HandleButtonEvent writes 1 or 0).
-  static inline int OverButtonsCount = 0;
+  GAME_CLASS_WIDE(int, OverButtonsCount, 0);
   static bool IsOverButtons() { return OverButtonsCount > 0; }
 
   engine::Ref<engine::Camera> m_camera;     // empty: the main camera
@@ -72,11 +73,6 @@ class DrawPhysicsLine : public engine::Component, public ILineDrawer {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
-
-  static void ResetStatics() {
-    instance.Reset();
-    OverButtonsCount = 0;
-  }
   static void Reflect(engine::TypeBuilder<DrawPhysicsLine>& t);
 
  private:

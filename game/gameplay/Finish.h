@@ -16,12 +16,13 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Collider2D.h"
 #include "game/characters/SpineAnimManager.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
 class Finish : public engine::Component, public engine::ContactHandler {
  public:
-  static inline engine::Ref<Finish> instance;
+  GAME_CLASS_WIDE(engine::Ref<Finish>, instance);
 
   engine::Ref<SpineAnimManager> spineFinish;
   bool isWearingAHat = true;
@@ -36,8 +37,6 @@ class Finish : public engine::Component, public engine::ContactHandler {
   void OnCreate() override;
   void OnTriggerEnter(engine::Collider2D& other) override;
   void OnDestroy() override;
-
-  static void ResetStatics() { instance.Reset(); }
   static void Reflect(engine::TypeBuilder<Finish>& t);
 };
 

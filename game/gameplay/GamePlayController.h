@@ -27,6 +27,7 @@
 #include "engine/core/Routine.h"
 #include "game/app/Collaborators.h"
 #include "game/audio/AudioClipField.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ class PlayerController;
 
 class GamePlayController : public engine::Component, public IGamePlay {
  public:
-  static inline engine::Ref<GamePlayController> instance;
+  GAME_CLASS_WIDE(engine::Ref<GamePlayController>, instance);
 
   engine::Ref<engine::Object> startPosition;
   engine::Ref<MoveOnLine> anchor;
@@ -89,8 +90,6 @@ class GamePlayController : public engine::Component, public IGamePlay {
   void OnStart() override;
   void OnFixedUpdate() override;
   void OnDestroy() override;
-
-  static void ResetStatics() { instance.Reset(); }
   static void Reflect(engine::TypeBuilder<GamePlayController>& t);
 
  private:

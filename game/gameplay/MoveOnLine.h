@@ -17,12 +17,13 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
 class MoveOnLine : public engine::Component {
  public:
-  static inline engine::Ref<MoveOnLine> instance;
+  GAME_CLASS_WIDE(engine::Ref<MoveOnLine>, instance);
   static constexpr int kBufferSize = 397;
   // Squared distance under which the body counts as on its point (the float 9.9999994e-11).
   static constexpr float kReachedSqr = 1e-10f;
@@ -46,8 +47,6 @@ class MoveOnLine : public engine::Component {
   void OnFixedUpdate() override;
   void OnUpdate() override;
   void OnDestroy() override;
-
-  static void ResetStatics() { instance.Reset(); }
   static void Reflect(engine::TypeBuilder<MoveOnLine>& t);
 
  private:

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/SpineAnimManager.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ struct Emotion {
 
 class PlayerController : public engine::Component {
  public:
-  static inline engine::Ref<PlayerController> instance;
+  GAME_CLASS_WIDE(engine::Ref<PlayerController>, instance);
 
   std::vector<engine::Ref<engine::FixedJoint2D>> physicJoint2Ds;
   bool isBack = false;
@@ -107,8 +108,6 @@ class PlayerController : public engine::Component {
   void OnStart() override;
   void OnFixedUpdate() override;
   void OnDestroy() override;
-
-  static void ResetStatics() { instance.Reset(); }
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
 
  private:

@@ -5,20 +5,19 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
 class CheckEnvironment : public engine::Component {
  public:
-  static inline engine::Ref<CheckEnvironment> instance;
+  GAME_CLASS_WIDE(engine::Ref<CheckEnvironment>, instance);
   static constexpr float kHalfSize = 1.0f;
 
   bool CheckPath(engine::Vec3 position, engine::Vec3 target) const;
 
   void OnCreate() override;
   void OnDestroy() override;
-
-  static void ResetStatics() { instance.Reset(); }
   static void Reflect(engine::TypeBuilder<CheckEnvironment>&) {}
 };
 

@@ -17,13 +17,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 #include "game/persistence/GameData.h"
 
 namespace game {
 
 class DataController : public engine::Component {
  public:
-  static inline engine::Ref<DataController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<DataController>, Instance);
 
   GameData Data;
   GameStats Stats;
@@ -50,8 +51,6 @@ class DataController : public engine::Component {
 
   // The key under which unreadable record text was kept by the last load (empty when none).
   const std::string& UnreadableBackupKey() const { return backupKey_; }
-
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<DataController>& t);
 
  private:

@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 std::optional<CivilDate>& PinnedToday() {
-  static std::optional<CivilDate> d;
+  static std::optional<CivilDate> d;  // process-wide: pinned by tests before their engine exists
   return d;
 }
 

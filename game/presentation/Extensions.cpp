@@ -7,6 +7,7 @@ namespace game {
 namespace {
 // Filled at start-up by DescribeEnum, read afterwards; main thread only.
 std::map<std::type_index, std::vector<std::pair<int, std::pair<std::string, std::string>>>>& Table() {
+  // process-wide: enumerations, described at start-up like the engine's registered types
   static std::map<std::type_index, std::vector<std::pair<int, std::pair<std::string, std::string>>>> table;
   return table;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -25,13 +26,12 @@ class GradientBackground : public engine::Component {
   std::vector<ColorPair> colorPairs;
   engine::Ref<engine::Camera> bgCamera;
   engine::Ref<engine::Renderer> skyline;
-  static inline engine::Ref<GradientBackground> Instance;
+  GAME_CLASS_WIDE(engine::Ref<GradientBackground>, Instance);
 
   void ChangeColor();
 
   void OnCreate() override { Instance.Reset(this); }
   void OnStart() override { ChangeColor(); }
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<GradientBackground>& t);
 };
 

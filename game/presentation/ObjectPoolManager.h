@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -21,10 +22,9 @@ struct PoolAndInstantiate {
 class ObjectPoolManager : public engine::Component {
  public:
   std::vector<PoolAndInstantiate> lstPool;
-  static inline engine::Ref<ObjectPoolManager> Instance;
+  GAME_CLASS_WIDE(engine::Ref<ObjectPoolManager>, Instance);
 
   void OnCreate() override;
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<ObjectPoolManager>& t);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Renderer.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ class PlaneBackground : public engine::Component {
   engine::Ref<engine::Renderer> planeMesh;
   engine::Ref<engine::SpriteRenderer> background;
   bool autoStart = false;
-  static inline engine::Ref<PlaneBackground> Instance;
+  GAME_CLASS_WIDE(engine::Ref<PlaneBackground>, Instance);
 
   void ChangeColor();
 
@@ -32,7 +33,6 @@ class PlaneBackground : public engine::Component {
   void OnStart() override {
     if (autoStart) ChangeColor();
   }
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<PlaneBackground>& t);
 };
 

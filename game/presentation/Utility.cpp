@@ -34,7 +34,7 @@ float SqrLength(Vec3 a) {
 }
 
 std::map<std::type_index, std::string>& RecordNames() {
-  static std::map<std::type_index, std::string> names;
+  static std::map<std::type_index, std::string> names;  // process-wide: record types, named at start-up
   return names;
 }
 

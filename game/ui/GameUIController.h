@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "game/app/Collaborators.h"
+#include "game/common/ClassWide.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ class UIToggleSpriteSwap;
 
 class GameUIController : public engine::Component, public IGameUI {
  public:
-  static inline engine::Ref<GameUIController> Instance;
+  GAME_CLASS_WIDE(engine::Ref<GameUIController>, Instance);
 
   std::vector<engine::Ref<engine::CanvasScaler>> canvasScalers;
   engine::Ref<engine::UIImage> cover;
@@ -143,8 +144,6 @@ class GameUIController : public engine::Component, public IGameUI {
 
   // The coin display's number as last written (for the shop and tests).
   const std::string& CoinText() const;
-
-  static void ResetStatics() { Instance.Reset(); }
   static void Reflect(engine::TypeBuilder<GameUIController>& t);
 
  private:

@@ -35,3 +35,14 @@ skyhook_include_case(trig_engine trig "engine/base/Log.h" refused)
 # Nothing below the game knows it.
 skyhook_include_case(app_game engine_app "game/GameMain.h" refused)
 skyhook_include_case(sdk_game skyhook_sdk "game/GameMain.h" refused)
+
+# The game's state has one owner: every mutable static in game/ is a registered class-wide field,
+# lives in the engine's game state, or says why it is the process's (tools/checks/game_state_scan.py).
+find_program(SKYHOOK_PYTHON3 python3 REQUIRED)
+add_test(NAME game_state.every_static_is_registered
+         COMMAND ${SKYHOOK_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/checks/game_state_scan.py ${CMAKE_SOURCE_DIR}/game)
+add_test(NAME game_state.scan_refuses_planted_fields
+         COMMAND ${SKYHOOK_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/checks/game_state_scan.py
+                 --expect ${CMAKE_CURRENT_LIST_DIR}/state/Planted.h)
+set_tests_properties(game_state.every_static_is_registered game_state.scan_refuses_planted_fields
+                     PROPERTIES TIMEOUT 60)

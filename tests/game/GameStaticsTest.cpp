@@ -1,9 +1,12 @@
-// One reset restores every class-wide field of the game, so each test starts from a clean game.
+// A fresh engine is a fresh game: every class-wide field back at its default, a new game state; the
+// one reset does the same under a live engine.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -16,6 +19,8 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundManager.h"
 #include "game/characters/RepositoryController.h"
+#include "game/common/GameState.h"
+#include "game/curves/CurveLineDrawer.h"
 #include "game/economy/AssetController.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
@@ -25,10 +30,10 @@
 #include "game/gameplay/TouchController.h"
 #include "game/hazards/CheckEnvironment.h"
 #include "game/persistence/DataController.h"
-#include "game/persistence/DateText.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/GradientBackground.h"
 #include "game/presentation/ObjectPoolManager.h"
+#include "game/presentation/PixelMap3DController.h"
 #include "game/presentation/PlaneBackground.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
@@ -52,12 +57,12 @@ T* Live(engine::Object& holder) {
   return holder.AddComponent<T>();
 }
 
-TEST(GameStatics, ResetRestoresEveryClassWideField) {
-  engine::Engine eng;
+// Moves every field of the table away from its default, on an inactive holder of the live engine.
+std::vector<StaticField> ChangeEveryField() {
   engine::Object* holder = engine::Object::Create("Holder");
   holder->SetActive(false);
   using engine::Vec2;
-  const StaticField fields[] = {
+  std::vector<StaticField> fields = {
       // app
       {"GlobalController::Instance", [](auto& h) { GlobalController::Instance = Live<GlobalController>(h); },
        [] { return !GlobalController::Instance; }},
@@ -113,8 +118,6 @@ TEST(GameStatics, ResetRestoresEveryClassWideField) {
        [] { return !DontDestroyController::Instance; }},
       {"StageController::Instance", [](auto& h) { StageController::Instance = Live<StageController>(h); },
        [] { return !StageController::Instance; }},
-      {"StageController::LaunchLevel", [](auto&) { StageController::LaunchLevel = 4; },
-       [] { return StageController::LaunchLevel == 0; }},
       {"LeaderboardController::Instance",
        [](auto& h) { LeaderboardController::Instance = Live<LeaderboardController>(h); },
        [] { return !LeaderboardController::Instance; }},
@@ -128,13 +131,6 @@ TEST(GameStatics, ResetRestoresEveryClassWideField) {
       {"RepositoryController::Instance",
        [](auto& h) { RepositoryController::Instance = Live<RepositoryController>(h); },
        [] { return !RepositoryController::Instance; }},
-      {"pinned date",
-       [](auto&) {
-         SetTodayForTests(CivilDate{2001, 2, 3});
-       },
-       [] {
-         return !(Today() == CivilDate{2001, 2, 3});
-       }},
       // gameplay
       {"DrawPhysicsLine::instance", [](auto& h) { DrawPhysicsLine::instance = Live<DrawPhysicsLine>(h); },
        [] { return !DrawPhysicsLine::instance; }},
@@ -185,13 +181,42 @@ TEST(GameStatics, ResetRestoresEveryClassWideField) {
       {"GoogleAdsController instance",
        [](auto& h) { GoogleAdsController::SetInstance(Live<GoogleAdsController>(h)); },
        [] { return !GoogleAdsController::HasInstance(); }},
+      // curves and pixel figures: toolkits outside the game's flow
+      {"CurveLineDrawer::DrawPointOffset",
+       [](auto&) {
+         CurveLineDrawer::DrawPointOffset = {0, 0, 2};
+       },
+       [] { return CurveLineDrawer::DrawPointOffset == engine::Vec3(0, 0, 0); }},
+      {"PixelMap3DController instance",
+       [](auto& h) { PixelMap3DController::SetInstance(Live<PixelMap3DController>(h)); },
+       [] { return !PixelMap3DController::HasInstance(); }},
+      // the game state the engine owns
+      {"pending notice", [](auto&) { State().pendingNotice = Notice::NoVideo; },
+       [] { return !State().pendingNotice; }},
+      {"launch level", [](auto&) { State().launchLevel = 4; }, [] { return State().launchLevel == 0; }},
+      {"gift draws", [](auto&) { State().giftDraws = 1; },
+       [] { return State().giftDraws == GameState::kGiftDrawSeed; }},
   };
-  ResetStatics();
   for (const StaticField& f : fields) {
-    ASSERT_TRUE(f.isDefault()) << f.name << " starts at its default";
+    EXPECT_TRUE(f.isDefault()) << f.name << " starts at its default";
     f.change(*holder);
-    ASSERT_FALSE(f.isDefault()) << f.name << " was changed";
+    EXPECT_FALSE(f.isDefault()) << f.name << " was changed";
   }
+  return fields;
+}
+
+// References also read empty once their engine is gone; the values show the reset.
+TEST(GameStatics, AFreshEngineRestoresEveryClassWideField) {
+  std::optional<engine::Engine> eng(std::in_place);
+  const auto fields = ChangeEveryField();
+  eng.reset();
+  eng.emplace();
+  for (const StaticField& f : fields) EXPECT_TRUE(f.isDefault()) << f.name;
+}
+
+TEST(GameStatics, TheOneResetRestoresThemUnderALiveEngine) {
+  engine::Engine eng;
+  const auto fields = ChangeEveryField();
   ResetStatics();
   for (const StaticField& f : fields) EXPECT_TRUE(f.isDefault()) << f.name;
 }

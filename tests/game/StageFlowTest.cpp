@@ -2,6 +2,7 @@
 // gameplay that ends a level.
 #include "GameTestSupport.h"
 #include "game/app/LevelController.h"
+#include "game/common/GameState.h"
 
 namespace gametest {
 namespace {
@@ -222,7 +223,7 @@ TEST_F(StageFlowTest, ServicesAreCreatedOncePerRunAcrossReloads) {
 
 TEST_F(StageFlowTest, LaunchLevelFlagPlaysThatLevelWithoutChangingTheSavedOne) {
   StoreRecord(RecordAtLevel(2));
-  StageController::LaunchLevel = 7;
+  game::State().launchLevel = 7;
   Boot();
   EXPECT_EQ(GlobalController::CurrentStage, game::StageScreen::InGame);
   EXPECT_EQ(game::LevelController::Instance()->CurrentLevel, 7);

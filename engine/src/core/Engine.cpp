@@ -19,6 +19,11 @@ namespace engine {
 namespace {
 Engine* gEngine = nullptr;
 
+std::vector<void (*)()>& FreshStateResets() {
+  static std::vector<void (*)()> resets;  // added at start-up, before main
+  return resets;
+}
+
 template <class F>
 void Guard(Component* c, const char* hook, F&& f) {
   CallGuarded(HookSite(c, hook), std::forward<F>(f));
@@ -50,11 +55,16 @@ Engine::Engine(EngineConfig config)
       invokes_(std::make_unique<InvokeScheduler>()) {
   if (gEngine) LogError("a second Engine was created while one lives; the newest one is used");
   gEngine = this;
+  for (void (*reset)() : FreshStateResets()) reset();
   active_ = std::make_unique<Scene>("Untitled");
   active_->loaded_ = true;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   persistent_->loaded_ = true;
   Random::Seed(config.seed);
+}
+
+void Engine::AddFreshStateReset(void (*reset)()) {
+  FreshStateResets().push_back(reset);
 }
 
 Engine::~Engine() {

@@ -76,10 +76,9 @@ class Sound : public testing::Test {
   void SetUp() override {
     oldRoot = Assets::Root();
     Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
-    game::ResetStatics();
+    eng = std::make_unique<Engine>();  // a fresh game: every class-wide field at its default
     GlobalController::IsSoundOn = true;
     GlobalController::IsMusicOn = true;
-    eng = std::make_unique<Engine>();
     eng->AddModule(std::make_unique<AudioModule>(/*headless=*/true));
   }
   void TearDown() override {

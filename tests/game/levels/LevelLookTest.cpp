@@ -28,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "game/app/GameStatics.h"
 #include "game/app/StageController.h"
+#include "game/common/GameState.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
@@ -105,7 +106,7 @@ class LevelLook : public ::testing::Test {
     options.headless = true;
     engine::AddEngineModules(*eng, nullptr, options);
     engine::Screen::SetSize(size.w, size.h);
-    game::StageController::LaunchLevel = level;
+    game::State().launchLevel = level;  // as --level does
     eng->LoadScene("Splash");
     ASSERT_TRUE(RunUntil(
         [] {

@@ -9,6 +9,7 @@
 #include "engine/gfx/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/app/GameStatics.h"
 #include "game/presentation/GradientBackground.h"
 #include "game/presentation/LoopingBackgroundImage.h"
 #include "game/presentation/PlaneBackground.h"
@@ -35,8 +36,7 @@ class Backgrounds : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
-    game::GradientBackground::ResetStatics();
-    game::PlaneBackground::ResetStatics();
+    game::ResetStatics();
   }
   engine::SpriteRenderer* Sprite(const char* name, const char* picture = "") {
     auto* s = Object::Create(name)->AddComponent<engine::SpriteRenderer>();

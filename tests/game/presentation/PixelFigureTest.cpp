@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Display.h"
 #include "engine/gfx/Image.h"
+#include "game/app/GameStatics.h"
 #include "game/presentation/PixelCube.h"
 #include "game/presentation/PixelMap3DController.h"
 
@@ -29,8 +30,7 @@ class PixelFigure : public ::testing::Test {
   void SetUp() override {
     engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
     engine::Assets::ClearCache();
-    PixelMap3DController::ResetStatics();
-    eng = std::make_unique<engine::Engine>();
+    eng = std::make_unique<engine::Engine>();  // a fresh engine forgets the last figure
     engine::AppOptions options;
     options.headless = true;
     options.noRender = true;
@@ -38,7 +38,7 @@ class PixelFigure : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
-    PixelMap3DController::ResetStatics();
+    game::ResetStatics();
   }
   PixelMap3DController* Map(float size, float gap) {
     Object* o = Object::Create("Figure");
@@ -70,7 +70,7 @@ TEST_F(PixelFigure, BlocksAreCentredAtThePitch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PixelMap3DController::ResetStatics();
+    game::ResetStatics();
     auto* map = Map(c.size, c.gap);
     ASSERT_TRUE(map->GenerateMap(Image(c.w, c.h, kRed), {0, 0, 0}));
     ASSERT_EQ(map->ListPixelCubes.size(), static_cast<size_t>(c.w * c.h));

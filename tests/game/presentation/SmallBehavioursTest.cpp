@@ -11,6 +11,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
+#include "game/app/GameStatics.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/MoveOnMouse.h"
 #include "game/presentation/ObjectPoolManager.h"
@@ -41,7 +42,7 @@ class Behaviours : public ::testing::Test {
     eng.reset();
     engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
     engine::Assets::ClearCache();
-    game::ObjectPoolManager::ResetStatics();
+    game::ResetStatics();
   }
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) eng->RunFrame(1.0f / 60);

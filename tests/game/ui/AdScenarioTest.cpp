@@ -25,6 +25,7 @@
 #include "game/app/GameStatics.h"
 #include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
+#include "game/common/GameState.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/persistence/DataController.h"
@@ -69,7 +70,7 @@ class AdScenarioTest : public ::testing::Test {
     ads::Settings s;
     s.Of(ads::Format::Rewarded).adSeconds = 3;
     ads::SetSettings(s);
-    StageController::LaunchLevel = 2;
+    game::State().launchLevel = 2;
     eng->LoadScene("Splash");
     ASSERT_TRUE(RunUntil(Playing, 20));
     Seconds(0.6f);

@@ -81,6 +81,10 @@ class Engine {
   // The live engine (exactly one at a time).
   static Engine& Get();
   static bool Exists();
+  // State that lives outside every engine (a game's class-wide fields) and that a new engine puts
+  // back: each `reset` runs at the start of every engine's construction, in the order added, so a
+  // fresh engine is a fresh game. Added at start-up, before the first engine.
+  static void AddFreshStateReset(void (*reset)());
 
   void AddModule(std::unique_ptr<EngineModule> module);
   template <class T>
