@@ -29,23 +29,33 @@ def up_to_the_plateau():
 
 
 def round_the_no_draw_zone():
+    # Over the no-draw zone in the gap and straight down into the notch between the spiked rims.
     left = [(-5.5, -1.5), (-2.3, -1.6)]
-    right = [(2.3, -1.6), (5.5, -1.5)]
-    return level(seed=4, player=(-3.6, height_at(left, -3.6)), goal=(3.6, height_at(right, 3.6)),
-                 solution=[(-2.4, 3.0), (0.0, 3.8), (2.4, 3.2), (3.6, 1.4)],
-                 terrain=[block("CliffL", left), block("CliffR", right)],
-                 hazards=[sea(), no_draw("NoDraw", 0.0, 0.3, 1.6, 3.2)],
-                 decor=dress(left, [-4.9, -2.8], 6) + dress(right, [2.8, 4.9], 7))
+    rim = [(2.3, -1.6), (3.0, -1.6)]
+    notch = [(3.0, -4.4), (4.2, -4.4)]
+    right = [(4.2, -1.6), (5.5, -1.5)]
+    gx = 3.6
+    return level(seed=4, player=(-3.6, height_at(left, -3.6)), goal=(gx, -4.4),
+                 solution=[(-2.4, 3.0), (0.0, 3.8), (2.4, 3.4), (gx, 2.6), (gx, -1.2)],
+                 terrain=[block("CliffL", left), block("Rim", rim), block("Notch", notch), block("CliffR", right)],
+                 hazards=[sea(), no_draw("NoDraw", 0.0, 0.3, 1.6, 3.2), spikes("RimSpikes", 2.65, -1.6, 0.7),
+                          spikes("CliffSpikes", 4.85, -1.6, 1.3)],
+                 decor=dress(left, [-4.9, -2.8], 6))
 
 
 def spiked_pillar():
-    ground = [(-5.5, -3.0), (5.5, -3.1)]
-    pillar = [(0.5, -3.0), (0.5, 0.4), (1.5, 0.4), (1.5, -3.1)]
-    return level(seed=5, player=(-3.2, height_at(ground, -3.2)), goal=(3.2, height_at(ground, 3.2)),
-                 solution=[(-1.8, 2.2), (0.4, 4.0), (2.2, 4.0), (3.2, 1.6)],
-                 terrain=[block("Ground", ground), rock_wall("Pillar", pillar)],
-                 hazards=[spikes("SpikesTop", 1.0, 0.4, 1.0), spikes("SpikesFace", 0.5, -1.3, 3.4, rotation=90)],
-                 decor=dress(ground, [-4.6, -1.2, 2.1, 4.5], 8))
+    # Over the spiked pillar and straight down into the well behind it.
+    ground = [(-5.5, -3.0), (0.5, -3.0)]
+    well = [(1.5, -5.6), (2.7, -5.6)]
+    right = [(2.7, -3.0), (5.5, -3.1)]
+    pillar = [(0.5, -5.7), (0.5, 0.4), (1.5, 0.4), (1.5, -5.7)]
+    gx = 2.1
+    return level(seed=5, player=(-3.2, height_at(ground, -3.2)), goal=(gx, -5.6),
+                 solution=[(-1.8, 2.2), (0.4, 4.0), (gx, 4.0), (gx, -1.6)],
+                 terrain=[block("Ground", ground), block("Well", well), block("Right", right), rock_wall("Pillar", pillar)],
+                 hazards=[spikes("SpikesTop", 1.0, 0.4, 1.0), spikes("SpikesFace", 0.5, -1.3, 3.4, rotation=90),
+                          spikes("RimSpikes", 3.5, -3.05, 1.6)],
+                 decor=dress(ground, [-4.6, -1.2], 8) + dress(right, [4.6], 71))
 
 
 def reef_and_island():
@@ -110,9 +120,10 @@ def down_the_spiked_pit():
 def saw_over_the_gap():
     left = [(-5.5, -1.0), (-2.6, -1.1)]
     right = [(2.4, -0.6), (5.5, -0.5)]
+    # Down into the gap under the no-draw zone, past the saw and up under the roof to the goal.
     return level(seed=6, player=(-3.7, height_at(left, -3.7)), goal=(3.7, height_at(right, 3.7)),
                  solution=[(-2.2, -1.0), (0.0, -2.2), (2.0, -1.2), (3.0, 1.0), (3.7, 1.8)],
-                 terrain=[block("CliffL", left), block("CliffR", right)],
+                 terrain=[block("CliffL", left), block("CliffR", right), rock_wall("Roof", [(1.1, 2.4), (WORLD_EDGE, 2.4), (WORLD_EDGE, 3.0), (1.1, 3.0)])],
                  hazards=[sea(), no_draw("NoDraw", 0.0, 2.6, 1.8, 5.6), saw("Saw", 1.3, 0.55, 1.3)],
                  decor=dress(left, [-4.9, -3.0], 9) + dress(right, [2.8, 5.0], 10))
 
@@ -129,14 +140,21 @@ def zigzag_past_the_saw():
 
 
 def pillar_island():
+    # Down from the high cliff between the no-draw zones, over the spiked pillar and down the slot
+    # in the spiked roof over the island.
     left = [(-5.5, 1.2), (-3.0, 1.1)]
     island = [(1.4, -3.6), (2.0, -3.4), (3.6, -3.4), (4.2, -3.7)]
     pillar = [(-0.9, -6.6), (-0.9, -1.4), (0.1, -1.4), (0.1, -6.6)]
-    return level(seed=12, player=(-3.7, height_at(left, -3.7)), goal=(2.8, height_at(island, 2.8)),
-                 solution=[(-2.9, 0.2), (-1.8, 0.2), (-0.4, 2.4), (1.2, 2.6), (2.8, -0.6)],
-                 terrain=[block("CliffL", left), block("Island", island, bottom=-6.8), rock_wall("Pillar", pillar)],
+    roof_l = [(0.9, 0.6), (2.1, 0.6), (2.1, 1.2), (0.9, 1.2)]
+    roof_r = [(3.5, 0.6), (WORLD_EDGE, 0.6), (WORLD_EDGE, 1.2), (3.5, 1.2)]
+    gx = 2.8
+    return level(seed=12, player=(-3.7, height_at(left, -3.7)), goal=(gx, height_at(island, gx)),
+                 solution=[(-2.9, 0.2), (-1.8, 0.2), (-0.4, 2.4), (1.0, 4.4), (gx, 5.0), (gx, -0.8)],
+                 terrain=[block("CliffL", left), block("Island", island, bottom=-6.8), rock_wall("Pillar", pillar),
+                          rock_wall("RoofL", roof_l), rock_wall("RoofR", roof_r)],
                  hazards=[sea(), spikes("PillarSpikes", -0.4, -1.4, 1.0), no_draw("NoDrawHigh", -1.4, 4.6, 3.2, 3.0),
-                          no_draw("NoDrawLow", -2.1, -3.6, 1.2, 5.0), saw("Saw", 1.1, -1.4, 1.4)],
+                          no_draw("NoDrawLow", -2.1, -3.6, 1.2, 5.0), saw("Saw", 1.1, -1.4, 1.4),
+                          spikes("RoofSpikesL", 1.5, 1.2, 1.2), spikes("RoofSpikesR", 4.05, 1.2, 1.1)],
                  decor=dress(left, [-5.0, -3.5], 21) + dress(island, [1.8, 3.9], 22))
 
 
