@@ -13,7 +13,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 
 // The page calls this when the browser refused to store the progress (tools/web/storage.js).
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhook_storage_failed() {

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/common/ClassWide.h"
-#include "game/persistence/GameData.h"
+#include "game/common/GameData.h"
 
 namespace game {
 

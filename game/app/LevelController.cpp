@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 #include "game/persistence/DataController.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Reflect.h"
-#include "game/Types.h"
 #include "game/app/SingleLevelController.h"
-#include "game/app/Singleton.h"
+#include "game/common/Singleton.h"
+#include "game/common/Types.h"
 
 namespace engine {
 struct Template;

@@ -3,9 +3,10 @@
 // placed copy; the level's own controllers override what they need.
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
-#include "game/economy/ShopItemData.h"
 
 namespace game {
+
+struct ShopItemData;  // a catalogue entry (economy/), passed by reference only
 
 class SingleLevelController : public engine::Component {
  public:

@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UICanvas.h"
-#include "game/app/Collaborators.h"
-#include "game/app/GlobalController.h"
+#include "game/common/Collaborators.h"
+#include "game/common/GlobalController.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Tween.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 
 namespace game {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/audio/SoundManager.h"
 
 #include "engine/core/Engine.h"
-#include "game/app/GlobalController.h"
 #include "game/audio/SoundController.h"
+#include "game/common/GlobalController.h"
 
 namespace game {
 

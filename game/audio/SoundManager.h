@@ -20,9 +20,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
-#include "game/app/Collaborators.h"
 #include "game/audio/AudioClipField.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
-#include "game/Types.h"
 #include "game/characters/SpineAnimEnums.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Types.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "game/app/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 //   };
 //
 // The game's own run state that no other part reads by name lives in GameState instead (the
-// engine's per-engine context). A scan (tools/checks/game_state_scan.py) refuses a mutable static in game/ that
-// is declared any other way. Main thread only.
+// engine's per-engine context). A scan (tools/checks/game_state_scan.py) refuses a mutable static
+// in game/ that is declared any other way. Main thread only.
 #include <string_view>
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/ShopItem.h"
 #include "game/persistence/DataController.h"

@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UICanvas.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ class ShopItem;
 
 enum class CoinPackID { smallpouch = 0, mediumpouch = 1, bigpouch = 2, hugepouch = 3 };
 
-class Shop : public engine::Component {
+class Shop : public engine::Component, public IShopPanel {
  public:
   std::string shopItemTemplate;  // template path of one cell (a ShopItem at its root)
   engine::Ref<engine::UIText> txtCoin;
@@ -51,9 +52,9 @@ class Shop : public engine::Component {
   void OnStart() override;
 
   void Show();
-  void Hide();
+  void Hide() override;
   // Shown and not fading out (the back key closes it).
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const override { return open_; }
   void SetUp();
   void Refresh();
   void OnTabSelect(int index);

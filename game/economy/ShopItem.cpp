@@ -4,10 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Tween.h"
-#include "game/app/GlobalController.h"
 #include "game/characters/RepositoryController.h"
 #include "game/characters/SkinAssetsManager.h"
 #include "game/characters/SpineAnimManager.h"
+#include "game/common/GlobalController.h"
 #include "game/economy/AssetController.h"
 #include "game/economy/Shop.h"
 #include "game/persistence/DataController.h"

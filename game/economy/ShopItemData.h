@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "game/Types.h"
 #include "game/characters/SpineAnimEnums.h"
+#include "game/common/Types.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/app/GlobalController.h"
 #include "game/characters/SpineAnimManager.h"
+#include "game/common/GlobalController.h"
+#include "game/common/Preferences.h"
 #include "game/economy/Store.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/persistence/Preferences.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Graphics.h"
-#include "game/Types.h"
 #include "game/characters/RepositoryController.h"
 #include "game/characters/SpineAnimEnums.h"
+#include "game/common/Types.h"
 
 namespace game {
 

@@ -25,8 +25,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "game/app/Collaborators.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 

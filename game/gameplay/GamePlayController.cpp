@@ -35,6 +35,10 @@ game::Finish* GamePlayController::Goal() {
   if (!finish) finish.Reset(FindInLevel<game::Finish>(*this));
   return finish.Get();
 }
+std::optional<engine::Vec2> GamePlayController::GoalPosition() {
+  if (game::Finish* goal = Goal()) return goal->transform().Position();
+  return std::nullopt;
+}
 PlayerController* GamePlayController::Player() {
   if (!player) player.Reset(FindInLevel<PlayerController>(*this));
   return player.Get();

@@ -25,9 +25,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
-#include "game/app/Collaborators.h"
 #include "game/audio/AudioClipField.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 
@@ -83,6 +83,7 @@ class GamePlayController : public engine::Component, public IGamePlay {
   // The live references, looked up in the level when the template left them empty.
   MoveOnLine* Anchor();
   game::Finish* Goal();
+  std::optional<engine::Vec2> GoalPosition() override;
   PlayerController* Player();
   engine::Vec2 StartPoint() const;
 

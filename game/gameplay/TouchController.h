@@ -2,7 +2,7 @@
 // The single-instance receiver of pointer events on the play area. Its handlers do nothing; it
 // only answers whether a level is ready for touches.
 #include "engine/core/Reflect.h"
-#include "game/app/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/hazards/TarvoTrap.h"
 
 #include "engine/physics/Collider2D.h"
-#include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
+#include "game/common/GlobalController.h"
 #include "game/hazards/HazardMotion.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/AppLifecycle.h"
-#include "game/app/Collaborators.h"
-#include "game/app/GlobalController.h"
+#include "game/common/Collaborators.h"
+#include "game/common/GlobalController.h"
 #include "game/economy/AssetController.h"
 #include "game/persistence/DateText.h"
 

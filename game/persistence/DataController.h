@@ -18,11 +18,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/common/ClassWide.h"
-#include "game/persistence/GameData.h"
+#include "game/common/Collaborators.h"
+#include "game/common/GameData.h"
 
 namespace game {
 
-class DataController : public engine::Component {
+class DataController : public engine::Component, public IGameRecord {
  public:
   GAME_CLASS_WIDE(engine::Ref<DataController>, Instance);
 
@@ -41,6 +42,7 @@ class DataController : public engine::Component {
   void OnUpdate() override;
   void OnDestroy() override;
 
+  GameData& Record() override { return Data; }
   void LoadData();
   // Stores Data as JSON under dataName and writes the whole preference store to disk.
   void SaveData();

@@ -7,9 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Input.h"
-#include "game/app/GlobalController.h"
-#include "game/gameplay/Finish.h"
-#include "game/gameplay/GamePlayController.h"
+#include "game/common/GlobalController.h"
 #include "game/presentation/TransformFollow.h"
 
 namespace game {
@@ -49,14 +47,14 @@ void CameraController::FitToScreen(engine::Vec2 screen) {
 }
 
 void CameraController::EndCam(Callback onComplete) {
-  GamePlayController* gp = GamePlayController::instance.Get();
-  game::Finish* goal = gp ? gp->Goal() : nullptr;
+  IGamePlay* gp = Find<IGamePlay>();
+  const std::optional<engine::Vec2> goal = gp ? gp->GoalPosition() : std::nullopt;
   if (!goal) {
     // No goal to glide to: the caller still gets its completion.
     if (onComplete) onComplete();
     return;
   }
-  const engine::Vec2 g = goal->transform().Position();
+  const engine::Vec2 g = *goal;
   engine::Tweens::MoveLocal(GetObject(), {g.x, g.y - kEndBelowGoal}, kEndSeconds).SetOnComplete([onComplete] {
     if (onComplete) onComplete();
   });

@@ -13,8 +13,8 @@
 #include "engine/base/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
-#include "game/app/Collaborators.h"
-#include "game/app/Singleton.h"
+#include "game/common/Collaborators.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/gfx/Image.h"
-#include "game/app/Singleton.h"
+#include "game/common/Singleton.h"
 #include "game/presentation/PixelCube.h"
 
 namespace game {

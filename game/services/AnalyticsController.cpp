@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "game/app/Collaborators.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 

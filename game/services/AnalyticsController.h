@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "game/app/Singleton.h"
+#include "game/common/Singleton.h"
 #include "sdk/Services.h"
 
 namespace game {

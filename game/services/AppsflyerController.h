@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "game/app/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/AppLifecycle.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 #include "game/services/MAXAdsController.h"
 #include "sdk/Ads.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "game/app/Collaborators.h"
-#include "game/app/Singleton.h"
+#include "game/common/Collaborators.h"
+#include "game/common/Singleton.h"
 
 namespace sdk::ads::appopen {
 class AppOpenAd;

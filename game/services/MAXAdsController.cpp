@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/AppLifecycle.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
 #include "sdk/Ads.h"

@@ -15,8 +15,8 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
-#include "game/app/Collaborators.h"
-#include "game/app/Singleton.h"
+#include "game/common/Collaborators.h"
+#include "game/common/Singleton.h"
 
 namespace sdk::ads::max {
 struct Callback;

@@ -10,13 +10,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
 #include "game/audio/SoundController.h"
+#include "game/common/GlobalController.h"
+#include "game/common/Preferences.h"
 #include "game/economy/AssetController.h"
-#include "game/economy/Shop.h"
 #include "game/persistence/DataController.h"
-#include "game/persistence/Preferences.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UIToggleSpriteSwap.h"
@@ -128,7 +127,7 @@ void GameUIController::Back() {
     SettingOff();
     return;
   }
-  if (Shop* shop = engine::FindObjectOfType<Shop>(); shop && shop->IsOpen()) {
+  if (IShopPanel* shop = Find<IShopPanel>(); shop && shop->IsOpen()) {
     shop->Hide();
     return;
   }

@@ -19,8 +19,8 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
-#include "game/app/Collaborators.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
+#include "game/common/GlobalController.h"
 #include "game/persistence/DataController.h"
 #include "game/ui/UIButton.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
+#include "game/common/GlobalController.h"
 #include "game/persistence/DataController.h"
 
 namespace game {

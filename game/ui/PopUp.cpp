@@ -1,7 +1,7 @@
 #include "game/ui/PopUp.h"
 
 #include "engine/core/Tween.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UiHelpers.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UiEvent.h"
-#include "game/app/Collaborators.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/ui/UIRateUs.h"
 
 #include "engine/core/Tween.h"
-#include "game/app/GlobalController.h"
-#include "game/persistence/Preferences.h"
+#include "game/common/GlobalController.h"
+#include "game/common/Preferences.h"
 #include "game/ui/UiHelpers.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UICanvas.h"
-#include "game/app/Collaborators.h"
+#include "game/common/Collaborators.h"
 
 namespace game {
 

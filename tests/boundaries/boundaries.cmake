@@ -46,3 +46,14 @@ add_test(NAME game_state.scan_refuses_planted_fields
                  --expect ${CMAKE_CURRENT_LIST_DIR}/state/Planted.h)
 set_tests_properties(game_state.every_static_is_registered game_state.scan_refuses_planted_fields
                      PROPERTIES TIMEOUT 60)
+
+# The game's folders depend one way, in the order of game/folders.txt (tools/checks/game_folders.py);
+# the second case shows the check refusing a kernel that includes a subsystem.
+add_test(NAME game_folders.depend_one_way
+         COMMAND ${SKYHOOK_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/checks/game_folders.py --game ${CMAKE_SOURCE_DIR}/game)
+add_test(NAME game_folders.refuse_a_planted_back_edge
+         COMMAND ${SKYHOOK_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/checks/game_folders.py
+                 --game ${CMAKE_CURRENT_LIST_DIR}/folders/game)
+set_tests_properties(game_folders.depend_one_way game_folders.refuse_a_planted_back_edge PROPERTIES TIMEOUT 60)
+set_tests_properties(game_folders.refuse_a_planted_back_edge PROPERTIES PASS_REGULAR_EXPRESSION
+                     "common/ includes game/ui/Panel.h, from ui/ above it")

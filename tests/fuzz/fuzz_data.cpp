@@ -15,7 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/Record.h"
 #include "game/GameMain.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/economy/AssetController.h"
 #include "game/persistence/DataController.h"
 #include "game/persistence/DateText.h"

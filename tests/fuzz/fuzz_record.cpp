@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/prefs/Record.h"
-#include "game/persistence/GameData.h"
+#include "game/common/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

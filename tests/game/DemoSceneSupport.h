@@ -19,7 +19,7 @@
 #include "engine/render/InputModule.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameMain.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "sdk/Services.h"
 
 namespace gametest {

@@ -22,7 +22,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameMain.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/app/StageController.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"

@@ -15,10 +15,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "game/app/GameStatics.h"
-#include "game/app/GlobalController.h"
+#include "game/GameStatics.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/GlobalController.h"
 
 using namespace engine;
 using game::GlobalController;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/app/Collaborators.h"
+#include "game/common/Collaborators.h"
 
 namespace gametest {
 

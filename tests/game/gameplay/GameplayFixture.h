@@ -17,7 +17,7 @@
 #include "engine/render/InputModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/GamePlayController.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "HazardFixture.h"
-#include "game/app/GlobalController.h"
 #include "game/app/StageController.h"
+#include "game/common/GlobalController.h"
 #include "game/gameplay/MoveOnLine.h"
 #include "game/hazards/Bird.h"
 #include "game/hazards/ExplosionForce.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderModule.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 
 namespace hazardtest {
 

@@ -26,7 +26,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/app/StageController.h"
 #include "game/common/GameState.h"
 #include "game/gameplay/DrawPhysicsLine.h"

@@ -9,7 +9,7 @@
 #include "engine/gfx/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/presentation/GradientBackground.h"
 #include "game/presentation/LoopingBackgroundImage.h"
 #include "game/presentation/PlaneBackground.h"

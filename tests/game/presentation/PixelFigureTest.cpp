@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Display.h"
 #include "engine/gfx/Image.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/presentation/PixelCube.h"
 #include "game/presentation/PixelMap3DController.h"
 

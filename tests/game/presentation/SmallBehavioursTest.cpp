@@ -11,7 +11,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphics.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/MoveOnMouse.h"
 #include "game/presentation/ObjectPoolManager.h"

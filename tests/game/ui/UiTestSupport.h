@@ -14,7 +14,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 #include "sdk/Services.h"
 
 namespace uitest {

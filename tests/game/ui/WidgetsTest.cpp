@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UICanvas.h"
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 #include "game/ui/PopUp.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UILevelProgress.h"

@@ -5,9 +5,12 @@
 // none. Where skipping would leave the game stuck (a cover transition whose callback reloads the
 // scene), the flow runs the callback directly instead.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "game/common/GameData.h"
 #include "game/common/Notice.h"
 
 namespace game {
@@ -58,6 +61,24 @@ class IGamePlay {
   virtual void Hint(bool show) = 0;
   // The attempt ended as a loss because the character got stuck (no trigger ended it).
   virtual bool EndedStuck() const { return false; }
+  // Where the level's goal is (world units), when the level has one.
+  virtual std::optional<engine::Vec2> GoalPosition() { return std::nullopt; }
+};
+
+// The skin shop's panel.
+class IShopPanel {
+ public:
+  virtual ~IShopPanel() = default;
+  virtual bool IsOpen() const = 0;
+  virtual void Hide() = 0;
+};
+
+// The owner of the saved progress record (the data controller).
+class IGameRecord {
+ public:
+  virtual ~IGameRecord() = default;
+  // The record as loaded and changed in memory; saving is the owner's.
+  virtual GameData& Record() = 0;
 };
 
 // The ad mediation controller.

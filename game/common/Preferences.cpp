@@ -1,4 +1,4 @@
-#include "game/persistence/Preferences.h"
+#include "game/common/Preferences.h"
 
 #include "engine/prefs/Prefs.h"
 

@@ -1,4 +1,4 @@
-#include "game/Types.h"
+#include "game/common/Types.h"
 
 #include "engine/core/Reflect.h"
 

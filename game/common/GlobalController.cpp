@@ -1,4 +1,4 @@
-#include "game/app/GlobalController.h"
+#include "game/common/GlobalController.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -7,8 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Input.h"
 #include "game/common/GameState.h"
-#include "game/persistence/DataController.h"
-#include "game/persistence/Preferences.h"
+#include "game/common/Preferences.h"
 #include "sdk/Services.h"
 
 namespace game {
@@ -73,8 +72,9 @@ void GlobalController::OnCreate() {
 }
 
 void GlobalController::OnStart() {
-  if (!DataController::Instance) return;
-  GameData& data = DataController::Instance->Data;
+  IGameRecord* record = Find<IGameRecord>();
+  if (!record) return;
+  GameData& data = record->Record();
   if (data.LevelIndex <= 0) data.LevelIndex = 1;  // in memory only
   CurrentLevelIndex = data.LevelIndex;
 }

@@ -1,4 +1,4 @@
-#include "game/app/DontDestroyController.h"
+#include "game/common/DontDestroyController.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/GameStatics.h"
+#include "game/GameStatics.h"
 
 #include "engine/core/Engine.h"
 #include "game/common/ClassWide.h"

@@ -9,10 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
-#include "game/Types.h"
-#include "game/app/Collaborators.h"
-#include "game/app/MissionSuccessEvent.h"
 #include "game/common/ClassWide.h"
+#include "game/common/Collaborators.h"
+#include "game/common/MissionSuccessEvent.h"
+#include "game/common/Types.h"
 
 namespace game {
 
