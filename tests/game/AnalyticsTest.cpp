@@ -1,7 +1,7 @@
 // Event names, parameter names, types and order; the remote interstitial interval; the loading bar.
 #include <sys/stat.h>
 
-#include "GameTestSupport.h"
+#include "tests/game/GameTestSupport.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AppsflyerController.h"
 #include "game/ui/UIProgress.h"

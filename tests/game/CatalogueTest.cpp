@@ -1,5 +1,5 @@
 // The item catalogue: shop order, progress, level items and unlocking.
-#include "GameTestSupport.h"
+#include "tests/game/GameTestSupport.h"
 #include "game/economy/AssetController.h"
 
 namespace gametest {

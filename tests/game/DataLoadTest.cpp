@@ -1,6 +1,6 @@
 // Loading the saved record and the loose preferences, the daily log-in step and the stored date.
-#include "GameTestSupport.h"
-#include "../support/SmallDisk.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/support/SmallDisk.h"
 #include "engine/gfx/Display.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/InputModule.h"

@@ -1,5 +1,5 @@
 // Choosing a level template for a level number, and placing it.
-#include "GameTestSupport.h"
+#include "tests/game/GameTestSupport.h"
 #include "engine/base/Limits.h"
 #include "game/app/LevelController.h"
 

@@ -1,6 +1,6 @@
 // Stage flow driven headless through the real scenes, with a scripted level standing in for the
 // gameplay that ends a level.
-#include "GameTestSupport.h"
+#include "tests/game/GameTestSupport.h"
 #include "game/app/LevelController.h"
 #include "game/common/GameState.h"
 
