@@ -287,7 +287,7 @@ TEST_F(UtilityFiles, GoodNameRoundTripsAndReplaces) {
 // on disk that is the last one reported or the one after it: never a torn mix, never an older one.
 TEST_F(UtilityFiles, KillDuringWriteLeavesTheOldOrTheNewFile) {
   constexpr int kKills = 30;
-  constexpr size_t kSize = 2 << 20;
+  constexpr size_t kSize = 256 << 10;  // 64 pages: big enough to be caught half written
   auto content = [&](int n) {
     std::vector<std::uint8_t> b(kSize, static_cast<std::uint8_t>('A' + n % 26));
     const std::string head = std::to_string(n) + ";";
