@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/Math.h"
 
@@ -37,6 +40,15 @@ class CoverageRaster {
 // The first cell in [i, end) that is not zero (either sign), or end: eight cells at a time, as long
 // stretches between a shape's edges are all zero.
 inline int SkipZeroCells(const float* row, int i, int end) {
+#if defined(__SSE2__)
+  const __m128i magnitude = _mm_set1_epi32(0x7FFFFFFF);
+  for (; i + 8 <= end; i += 8) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 4));
+    const __m128i any = _mm_and_si128(_mm_or_si128(lo, hi), magnitude);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+  }
+#else
   for (; i + 8 <= end; i += 8) {
     uint32_t bits[8];
     __builtin_memcpy(bits, row + i, sizeof bits);
@@ -44,6 +56,7 @@ inline int SkipZeroCells(const float* row, int i, int end) {
     for (uint32_t b : bits) any |= b & 0x7FFFFFFFu;
     if (any) break;
   }
+#endif
   while (i < end && row[i] == 0.0f) ++i;
   return i;
 }

@@ -7,6 +7,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 256-bit kernels for x86-64 processors that have them, chosen at run time; every other build (the
+// browser's among them) keeps the portable ones.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && (defined(__GNUC__) || defined(__clang__))
+#define SKYHOOK_GFX_WIDE 1
+#include <immintrin.h>
+#else
+#define SKYHOOK_GFX_WIDE 0
+#endif
 
 #include "engine/base/Math.h"
 #include "engine/gfx/Image.h"
@@ -103,6 +111,65 @@ inline int BlendOpaqueGroups(uint32_t* px, int n, uint32_t pr, uint32_t pg, uint
   return i;
 }
 
+#if SKYHOOK_GFX_WIDE
+// Whether this processor has 256-bit integer vectors (AVX2), asked once.
+inline bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+#define SKYHOOK_WIDE __attribute__((target("avx2"))) inline
+// Div255 in each 16-bit lane, as in BlendOpaqueGroups.
+SKYHOOK_WIDE __m256i Div255Wide(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+SKYHOOK_WIDE __m256i OverWide(__m256i d, __m256i mul, __m256i addRB, __m256i addGA) {
+  const __m256i low = _mm256_set1_epi16(0xFF);
+  const __m256i rb = _mm256_add_epi16(Div255Wide(_mm256_mullo_epi16(_mm256_and_si256(d, low), mul)), addRB);
+  const __m256i ga = _mm256_add_epi16(Div255Wide(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), mul)), addGA);
+  return _mm256_or_si256(rb, _mm256_slli_epi16(ga, 8));
+}
+
+// BlendOpaqueGroups sixteen pixels at a time: the same lanes and arithmetic twice as wide. Returns
+// how many pixels it did (a multiple of 16): it stops at the first group holding a pixel that is not opaque.
+SKYHOOK_WIDE int BlendOpaqueGroupsWide(uint32_t* px, int n, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t pa) {
+  const __m256i addRB = _mm256_set1_epi32(static_cast<int>(pr | pb << 16));
+  const __m256i addGA = _mm256_set1_epi32(static_cast<int>(pg | pa << 16));
+  const __m256i mul = _mm256_set1_epi16(static_cast<short>(255 - pa));
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF), ones = _mm256_set1_epi32(-1);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i + 8));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(_mm256_and_si256(lo, hi), colour), ones);
+    if (_mm256_movemask_epi8(opaque) != -1) break;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), OverWide(lo, mul, addRB, addGA));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i + 8), OverWide(hi, mul, addRB, addGA));
+  }
+  return i;
+}
+
+#undef SKYHOOK_WIDE
+#endif
+
+// Sets n pixels to one value: from the first 16-byte boundary on, four aligned stores a step.
+inline void FillPixels(uint32_t* px, int n, uint32_t v) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (n >= 32) {
+    for (; (reinterpret_cast<uintptr_t>(px + i) & 15) != 0; ++i) px[i] = v;
+    const __m128i c = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 16 <= n; i += 16) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(px + i), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(px + i + 4), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(px + i + 8), c);
+      _mm_store_si128(reinterpret_cast<__m128i*>(px + i + 12), c);
+    }
+  }
+#endif
+  std::fill(px + i, px + n, v);
+}
+
 // Premultiplied colour, channels 0..255, each <= a.
 struct PremulColor {
   uint32_t r = 0, g = 0, b = 0, a = 0;
@@ -117,13 +184,20 @@ struct SolidSource {
     uint32_t ca = static_cast<uint32_t>(coverage * static_cast<float>(a) + 0.5f);
     if (ca == 0) return;
     if (ca >= 255) {
-      std::fill_n(px, n, r | (g << 8) | (b << 16) | 0xFF000000u);
+      FillPixels(px, n, r | (g << 8) | (b << 16) | 0xFF000000u);
       return;
     }
     const uint32_t pr = Div255(r * ca), pg = Div255(g * ca), pb = Div255(b * ca);
+#if SKYHOOK_GFX_WIDE
+    const bool wide = n >= 16 && HasWideVectors();
+#endif
     int i = 0;
     while (i < n) {
-      // Opaque stretches four pixels at a time; the rest (and translucent targets) one by one.
+      // Opaque stretches sixteen, eight or four pixels at a time; the rest (and translucent
+      // targets) one by one.
+#if SKYHOOK_GFX_WIDE
+      if (wide) i += BlendOpaqueGroupsWide(px + i, n - i, pr, pg, pb, ca);
+#endif
       i += BlendOpaqueGroups(px + i, n - i, pr, pg, pb, ca);
       const int stop = std::min(n, i + 4);
       for (; i < stop; ++i) {
