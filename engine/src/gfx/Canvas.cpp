@@ -65,6 +65,9 @@ void Canvas::Clear(const Color& c) {
 }
 
 namespace {
+// How many rows ahead a shape's pixels are asked into the cache.
+constexpr int kPrefetchRows = 3;
+
 // Pixel window of a point set's bounds, limited to the clip; false if nothing can be drawn.
 bool Window(std::span<const Vec2> pts, float pad, const Rect& clip, int& x0, int& y0, int& x1, int& y1) {
   if (pts.empty() || clip.Empty()) return false;
@@ -98,8 +101,15 @@ void Canvas::FillPixelPolygon(std::span<const Vec2> px, const Color& c) {
   raster.Begin(x0, y0, x1, y1);
   raster.AddLoop(px.data(), px.size());
   Image& img = *target_;
+  const int ahead = std::min(y1, img.Height()) - kPrefetchRows;
   raster.Resolve([&](int y, int x, const float* cov, int n, bool constant) {
     uint32_t* row = img.Row(y) + x;
+    // The same columns a few rows down are read soon: start loading them now.
+    if (y < ahead) {
+      const uint32_t* next = row + static_cast<ptrdiff_t>(kPrefetchRows) * img.Width();
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + n - 1);
+    }
     if (constant) {
       src.BlendRun(row, n, cov[0]);
       return;
@@ -197,7 +207,26 @@ void Canvas::FillRect(const Rect& r, const Color& c) {
   }
   Vec2 px[4];
   for (int i = 0; i < 4; ++i) px[i] = m.Apply(pts[i]);
+  // Sides on whole pixels (the sky's bands, full-screen dims, panels placed on the pixel grid):
+  // every pixel inside is fully covered, so each row is one run.
+  const float left = std::min(px[0].x, px[2].x), right = std::max(px[0].x, px[2].x);
+  const float top = std::min(px[0].y, px[2].y), bottom = std::max(px[0].y, px[2].y);
+  constexpr float kWhole = 4194304.0f;  // 2^22: whole numbers and their sums stay exact
+  auto whole = [&](float v) { return std::fabs(v) <= kWhole && v == std::floor(v); };
+  if (whole(left) && whole(right) && whole(top) && whole(bottom)) {
+    FillPixelRows(left, top, right, bottom, c);
+    return;
+  }
   FillUprightConvex(px, c, false);
+}
+
+void Canvas::FillPixelRows(float left, float top, float right, float bottom, const Color& c) {
+  gfxdetail::SolidSource src = gfxdetail::MakeSolid(c, state_.alpha);
+  const Rect& k = state_.clip;
+  const int x0 = static_cast<int>(std::max(left, k.x)), x1 = static_cast<int>(std::min(right, k.Right()));
+  const int y0 = static_cast<int>(std::max(top, k.y)), y1 = static_cast<int>(std::min(bottom, k.Bottom()));
+  if (src.a == 0 || x1 <= x0) return;
+  for (int y = y0; y < y1; ++y) src.BlendRun(target_->Row(y) + x0, x1 - x0, 1.0f);
 }
 
 int Canvas::SegmentsFor(float pixelRadius, float sweepDegrees) const {

@@ -42,6 +42,12 @@ TEST(FastPath, RectanglesDimsAndRoundedPanelsGiveTheGeneralRasterizersPixels) {
       {"scaled and flipped rect", flipped, {}, [&](Canvas& c) { c.FillRect({4.1f, 7.3f, 30.2f, 40.7f}, half); }},
       {"rect cut by the clip", none, {13.5f, 9.2f, 40, 50}, [&](Canvas& c) { c.FillRect({2.3f, 4.6f, 90, 90}, half); }},
       {"rect past the frame", none, {}, [&](Canvas& c) { c.FillRect({-10.4f, -7.7f, 200, 30.3f}, solid); }},
+      {"whole-pixel rect past the frame", none, {}, [&](Canvas& c) { c.FillRect({-10, -7, 200, 30}, half); }},
+      {"whole-pixel rect cut by the clip", none, {13.5f, 9.2f, 40, 50},
+       [&](Canvas& c) { c.FillRect({2, 4, 90, 90}, solid); }},
+      {"whole-pixel rect under a scale, y up", {2, 0, 0, -2, 4, 150}, {},
+       [&](Canvas& c) { c.FillRect({3, 9, 20, 31}, half); }},
+      {"one whole-pixel row", none, {}, [&](Canvas& c) { c.FillRect({0, 40, 96, 1}, half); }},
       {"full-screen dim", none, {}, [&](Canvas& c) { c.FillRect({0, 0, 96, 128}, dim); }},
       {"dim under a group alpha", none, {},
        [&](Canvas& c) {

@@ -143,6 +143,8 @@ class Canvas {
     float alpha = 1.0f;
   };
   void FillPixelPolygon(std::span<const Vec2> pixelPoints, const Color& c);
+  // Whole pixels [left, right) x [top, bottom), fully covered, inside the clip.
+  void FillPixelRows(float left, float top, float right, float bottom, const Color& c);
   // A convex outline whose two sides crossing its middle are upright: rows that only those sides
   // cross are alike, so one is rasterized and the others copy its spans. `slantedInside`: edges
   // other than upright and level ones must lie inside the clip (their cut by it would differ).
