@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "Paint.h"
@@ -63,11 +64,76 @@ struct RowExtents {
   }
 };
 
+// Per row of the window, the runs of columns whose distance is set: up to kRuns, sorted, apart,
+// window-local and inclusive. A line that crosses a row many times keeps one run per crossing, so
+// the columns between the crossings are never filled or read; past kRuns the two nearest merge.
+struct RowRuns {
+  static constexpr int kRuns = 8;
+  struct Run {
+    int lo, hi;
+  };
+  std::vector<Run> runs;  // kRuns per row
+  std::vector<int> count;
+  std::vector<int> fullLo, fullHi;  // the columns [lo, hi) last set to full coverage
+  void Reset(int rows) {
+    count.assign(rows, 0);
+    fullLo.assign(rows, 0);
+    fullHi.assign(rows, 0);
+    if (runs.size() < static_cast<size_t>(rows) * kRuns) runs.resize(static_cast<size_t>(rows) * kRuns);
+  }
+  const Run* Row(int ry) const { return runs.data() + static_cast<size_t>(ry) * kRuns; }
+  // Marks columns [lo, hi] of row `ry` as set; those not set before are first filled with `far`.
+  void Add(int ry, int lo, int hi, float* row, float far) {
+    Run* r = runs.data() + static_cast<size_t>(ry) * kRuns;
+    int& n = count[ry];
+    int i = 0;
+    while (i < n && r[i].hi + 1 < lo) ++i;
+    if (i == n || r[i].lo > hi + 1) {  // apart from every run
+      std::fill(row + lo, row + hi + 1, far);
+      if (n < kRuns) {
+        std::copy_backward(r + i, r + n, r + n + 1);
+        r[i] = {lo, hi};
+        ++n;
+        return;
+      }
+      const int gapLeft = i > 0 ? lo - r[i - 1].hi : std::numeric_limits<int>::max();
+      const int gapRight = i < n ? r[i].lo - hi : std::numeric_limits<int>::max();
+      if (gapLeft <= gapRight) {
+        std::fill(row + r[i - 1].hi + 1, row + lo, far);
+        r[i - 1].hi = hi;
+      } else {
+        std::fill(row + hi + 1, row + r[i].lo, far);
+        r[i].lo = lo;
+      }
+      return;
+    }
+    // Joins runs i..j-1 (touching or overlapping it): fill the columns between them.
+    int cur = lo, top = hi, j = i;
+    for (; j < n && r[j].lo <= hi + 1; ++j) {
+      if (cur < r[j].lo) std::fill(row + cur, row + r[j].lo, far);
+      cur = std::max(cur, r[j].hi + 1);
+      top = std::max(top, r[j].hi);
+    }
+    if (cur <= hi) std::fill(row + cur, row + hi + 1, far);
+    r[i] = {std::min(lo, r[i].lo), top};
+    std::copy(r + j, r + n, r + i + 1);
+    n -= j - i - 1;
+  }
+};
+
+// A row of one segment's reach: columns [xs, xe) within it, of which [is, ie) are fully covered.
+struct EdgeRow {
+  int seg, y;
+  int xs, is, ie, xe;
+};
+
 struct StrokeScratch {
   PreparedLine line;
   std::vector<StrokeCell> cells;  // lines whose colour or texture varies: the nearest segment
   std::vector<float> dist;        // lines of one colour: the nearest distance only
   RowExtents rows;
+  RowRuns runs;
+  std::vector<EdgeRow> edges;
   uint32_t gen = 0;
 };
 
@@ -161,50 +227,6 @@ bool LineWindow(const PreparedLine& line, const Rect& clip, PixelWindow& w) {
 
 // ---- rows ----
 
-// The x interval [lo, hi] of row y = yc within `radius` of the segment a + dir * [0, len]: its
-// straight part, plus the round end discs asked for. False when the row misses it.
-bool RowSpan(Vec2 a, Vec2 dir, float len, float yc, float radius, bool capA, bool capB, float& lo,
-             float& hi) {
-  lo = std::numeric_limits<float>::infinity();
-  hi = -lo;
-  const float py = yc - a.y;
-  auto disc = [&](Vec2 c) {
-    const float dy = yc - c.y;
-    if (dy * dy > radius * radius) return;
-    const float h = std::sqrt(radius * radius - dy * dy);
-    lo = std::min(lo, c.x - h);
-    hi = std::max(hi, c.x + h);
-  };
-  if (len > 0.0f) {
-    // along = dir.x * px + dir.y * py within [0, len]; across = dir.x * py - dir.y * px within +-radius.
-    float sl = -std::numeric_limits<float>::infinity(), sh = -sl;
-    bool empty = false;
-    const float alongY = dir.y * py;
-    if (std::fabs(dir.x) > 1e-6f) {
-      const float p0 = -alongY / dir.x, p1 = (len - alongY) / dir.x;
-      sl = std::max(sl, std::min(p0, p1));
-      sh = std::min(sh, std::max(p0, p1));
-    } else if (!(alongY >= 0.0f && alongY <= len)) {
-      empty = true;
-    }
-    const float acrossY = dir.x * py;
-    if (std::fabs(dir.y) > 1e-6f) {
-      const float q0 = (acrossY - radius) / dir.y, q1 = (acrossY + radius) / dir.y;
-      sl = std::max(sl, std::min(q0, q1));
-      sh = std::min(sh, std::max(q0, q1));
-    } else if (std::fabs(acrossY) > radius) {
-      empty = true;
-    }
-    if (!empty && sl <= sh) {
-      lo = a.x + sl;
-      hi = a.x + sh;
-    }
-  }
-  if (capA) disc(a);
-  if (capB && len > 0.0f) disc(a + dir * len);
-  return lo <= hi;
-}
-
 // One segment of a prepared line (a lone point is a segment of length 0) and its reach in the window.
 struct Segment {
   const StrokeVertex& a;
@@ -215,6 +237,10 @@ struct Segment {
   float reach;  // farthest distance from the segment a pixel it covers can be, pixels
   bool buttStart, buttEnd;
 
+  // For the row spans: 1 / dirU's components where they are not close to 0, and the far end.
+  float invX = 0.0f, invY = 0.0f;
+  Vec2 end;
+
   Segment(const PreparedLine& line, int si, int segCount)
       : a(line.verts[si]), b(line.verts.size() > 1 ? line.verts[si + 1] : line.verts[si]), ab(b.p - a.p) {
     len = std::sqrt(ab.SqrLength());
@@ -222,6 +248,66 @@ struct Segment {
     reach = std::max(a.r, b.r) + 0.5f;
     buttStart = line.butt && si == 0;
     buttEnd = line.butt && si == segCount - 1;
+    if (std::fabs(dirU.x) > 1e-6f) invX = 1.0f / dirU.x;
+    if (std::fabs(dirU.y) > 1e-6f) invY = 1.0f / dirU.y;
+    end = a.p + dirU * len;
+  }
+
+  // The x intervals [lo, hi] of row y = yc within `outer` of the segment and within `inner` of it
+  // (the straight part, with the round ends for `outer` and, if `innerCaps`, for `inner`); an
+  // interval with lo > hi is missed. Both are bounds with margins: a few float roundings off the
+  // exact values change no pixel.
+  void RowSpans(float yc, float outer, float inner, bool innerCaps, float& olo, float& ohi, float& ilo,
+                float& ihi) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    olo = ilo = kInf;
+    ohi = ihi = -kInf;
+    const float py = yc - a.p.y;
+    if (len > 0.0f) {
+      // along = dir.x * px + dir.y * py within [0, len]; across = dir.x * py - dir.y * px within +-radius.
+      float sl = -kInf, sh = kInf;
+      const float alongY = dirU.y * py;
+      bool hit = true;
+      if (invX != 0.0f) {
+        const float p0 = -alongY * invX, p1 = (len - alongY) * invX;
+        sl = std::min(p0, p1);
+        sh = std::max(p0, p1);
+      } else {
+        hit = alongY >= 0.0f && alongY <= len;
+      }
+      const float acrossY = dirU.x * py;
+      auto slab = [&](float radius, float& lo, float& hi) {
+        float l = sl, h = sh;
+        if (invY != 0.0f) {
+          const float q0 = (acrossY - radius) * invY, q1 = (acrossY + radius) * invY;
+          l = std::max(l, std::min(q0, q1));
+          h = std::min(h, std::max(q0, q1));
+        } else if (std::fabs(acrossY) > radius) {
+          return;
+        }
+        if (l <= h) {
+          lo = a.p.x + l;
+          hi = a.p.x + h;
+        }
+      };
+      if (hit) {
+        slab(outer, olo, ohi);
+        if (inner > 0.0f) slab(inner, ilo, ihi);
+      }
+    }
+    auto disc = [&](Vec2 c, float radius, float& lo, float& hi) {
+      const float dy = yc - c.y;
+      if (dy * dy > radius * radius) return;
+      const float h = std::sqrt(radius * radius - dy * dy);
+      lo = std::min(lo, c.x - h);
+      hi = std::max(hi, c.x + h);
+    };
+    disc(a.p, outer, olo, ohi);
+    if (len > 0.0f) disc(end, outer, olo, ohi);
+    if (innerCaps && inner > 0.0f) {
+      disc(a.p, inner, ilo, ihi);
+      if (len > 0.0f) disc(end, inner, ilo, ihi);
+    }
   }
 
   // Signed distance to this segment's capsule at a pixel centre (negative inside), with the
@@ -250,8 +336,18 @@ struct Segment {
 float ClampTo(float f, int lo, int hi) {
   return std::isnan(f) ? static_cast<float>(hi) : std::clamp(f, static_cast<float>(lo), static_cast<float>(hi));
 }
-int ClampSpan(float f, int lo, int hi) {
-  return !(f > static_cast<float>(lo)) ? lo : (f >= static_cast<float>(hi) ? hi : static_cast<int>(f));
+// floor(f) and ceil(f) limited to [lo, hi] (NaN gives lo), without a library call.
+int FloorIn(float f, int lo, int hi) {
+  if (!(f > static_cast<float>(lo))) return lo;
+  if (f >= static_cast<float>(hi)) return hi;
+  const int i = static_cast<int>(f);
+  return i - (static_cast<float>(i) > f);
+}
+int CeilIn(float f, int lo, int hi) {
+  if (!(f > static_cast<float>(lo))) return lo;
+  if (f >= static_cast<float>(hi)) return hi;
+  const int i = static_cast<int>(f);
+  return i + (static_cast<float>(i) < f);
 }
 
 // Calls fn(y, yc, xs, xe) for each row of the window the segment can reach, with the columns
@@ -259,15 +355,16 @@ int ClampSpan(float f, int lo, int hi) {
 template <class Fn>
 void ForEachReachedRow(const Segment& g, const PixelWindow& w, Fn&& fn) {
   const Vec2 ap = g.a.p;
+  const float invAbY = std::fabs(g.ab.y) > 1e-6f ? 1.0f / g.ab.y : 0.0f;
   const int ys = static_cast<int>(std::floor(ClampTo(std::min(ap.y, g.b.p.y) - g.reach, w.y0, w.y1)));
   const int ye = static_cast<int>(std::ceil(ClampTo(std::max(ap.y, g.b.p.y) + g.reach, w.y0, w.y1)));
   for (int y = ys; y < ye; ++y) {
     const float yc = y + 0.5f;
     // Part of the segment within `reach` of this row, then its x extent.
     float t0 = 0.0f, t1 = 1.0f;
-    if (std::fabs(g.ab.y) > 1e-6f) {
-      t0 = (yc - g.reach - ap.y) / g.ab.y;
-      t1 = (yc + g.reach - ap.y) / g.ab.y;
+    if (invAbY != 0.0f) {
+      t0 = (yc - g.reach - ap.y) * invAbY;
+      t1 = (yc + g.reach - ap.y) * invAbY;
       if (t0 > t1) std::swap(t0, t1);
       t0 = std::max(t0, 0.0f);
       t1 = std::min(t1, 1.0f);
@@ -283,12 +380,16 @@ void ForEachReachedRow(const Segment& g, const PixelWindow& w, Fn&& fn) {
 }
 
 // Lines of one colour: per pixel the nearest distance. Rows are cut to the columns closer than 0.5
-// to the capsule, and the columns well inside it are set to full coverage without measuring.
-void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vector<float>& dist, RowExtents& rows) {
+// to the capsule, and the columns well inside it are set to full coverage without measuring. All
+// segments fill their full columns first, so the edges are then measured only where no segment
+// covers them fully: about the outline of the whole line, not of every capsule.
+void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vector<float>& dist, RowRuns& runs,
+                      std::vector<EdgeRow>& edges) {
   const int bw = w.Width();
   const size_t cellCount = static_cast<size_t>(bw) * w.Height();
   if (dist.size() < cellCount) dist.resize(cellCount);
-  rows.Reset(w);
+  runs.Reset(w.Height());
+  edges.clear();
   const int segCount = std::max<int>(1, static_cast<int>(line.verts.size()) - 1);
   for (int si = 0; si < segCount; ++si) {
     const Segment g(line, si, segCount);
@@ -305,46 +406,58 @@ void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vecto
       // Measured columns [xs, xe) minus the full ones [is, ie).
       int is = xs, ie = xs;
       if (exactSpans) {
-        float lo, hi;
-        if (!RowSpan(g.a.p, g.dirU, g.len, yc, outer, true, true, lo, hi)) return;
-        const int os = ClampSpan(std::floor(lo - 0.5f), xs, xe);
-        const int oe = ClampSpan(std::ceil(hi - 0.5f) + 1.0f, xs, xe);
+        float olo, ohi, ilo, ihi;
+        g.RowSpans(yc, outer, inner, innerCaps, olo, ohi, ilo, ihi);
+        if (!(olo <= ohi)) return;
+        const int os = FloorIn(olo - 0.5f, xs, xe);
+        const int oe = CeilIn(ohi - 0.5f, xs - 1, xe - 1) + 1;
         xs = os;
         xe = oe;
         is = ie = xs;
-        if (inner > 0.0f && RowSpan(g.a.p, g.dirU, g.len, yc, inner, innerCaps, innerCaps, lo, hi)) {
-          is = ClampSpan(std::ceil(lo - 0.5f), xs, xe);
-          ie = ClampSpan(std::floor(hi - 0.5f) + 1.0f, xs, xe);
+        if (ilo <= ihi) {
+          is = CeilIn(ilo - 0.5f, xs, xe);
+          ie = FloorIn(ihi - 0.5f, xs - 1, xe - 1) + 1;
           if (ie <= is) is = ie = xs;
         }
       }
       if (xs >= xe) return;
       const int ry = y - w.y0;
       // Distances not yet set in this row's new columns start out of reach.
-      float* row = dist.data() + static_cast<size_t>(ry) * bw - w.x0;
-      int& lo = rows.min[ry];
-      int& hi = rows.max[ry];
-      const int ls = xs - w.x0, le = xe - 1 - w.x0;
-      if (lo > hi) {
-        std::fill(row + xs, row + xe, kFar);
-        lo = ls;
-        hi = le;
-      } else {
-        if (ls < lo) std::fill(row + xs, row + lo + w.x0, kFar), lo = ls;
-        if (le > hi) std::fill(row + hi + 1 + w.x0, row + xe, kFar), hi = le;
-      }
-      auto edge = [&](int from, int to) {
-        float t, cross, r;
-        for (int x = from; x < to; ++x) {
-          if (row[x] <= kFull) continue;  // already full: no segment can change it
-          const float d = g.Measure(x, yc, t, cross, r);
-          if (d < row[x]) row[x] = d;
+      float* local = dist.data() + static_cast<size_t>(ry) * bw;
+      runs.Add(ry, xs - w.x0, xe - 1 - w.x0, local, kFar);
+      // The previous segment's full columns in this row are full still: fill only the new ones.
+      int& fullLo = runs.fullLo[ry];
+      int& fullHi = runs.fullHi[ry];
+      const int fs = is - w.x0, fe = ie - w.x0;
+      if (fe > fs) {
+        if (fe <= fullLo || fs >= fullHi) {
+          std::fill(local + fs, local + fe, kFull);
+        } else {
+          if (fs < fullLo) std::fill(local + fs, local + fullLo, kFull);
+          if (fe > fullHi) std::fill(local + fullHi, local + fe, kFull);
         }
-      };
-      edge(xs, is);
-      std::fill(row + is, row + ie, kFull);
-      edge(ie, xe);
+        fullLo = fs;
+        fullHi = fe;
+      }
+      if (is > xs || ie < xe) edges.push_back({si, y, xs, is, ie, xe});
     });
+  }
+  int si = -1;
+  std::optional<Segment> g;
+  for (const EdgeRow& e : edges) {
+    if (e.seg != si) g.emplace(line, si = e.seg, segCount);
+    float* row = dist.data() + static_cast<size_t>(e.y - w.y0) * bw - w.x0;
+    const float yc = e.y + 0.5f;
+    auto edge = [&](int from, int to) {
+      float t, cross, r;
+      for (int x = from; x < to; ++x) {
+        if (row[x] <= kFull) continue;  // full: no segment can change it
+        const float d = g->Measure(x, yc, t, cross, r);
+        if (d < row[x]) row[x] = d;
+      }
+    };
+    edge(e.xs, e.is);
+    edge(e.ie, e.xe);
   }
 }
 
@@ -391,25 +504,27 @@ void NearestSegments(const PreparedLine& line, const PixelWindow& w, StrokeScrat
 // ---- composite ----
 
 // One colour: runs of full coverage as spans, the edges pixel by pixel.
-void CompositeDistances(Image& img, const PixelWindow& w, const std::vector<float>& dist, const RowExtents& rows,
+void CompositeDistances(Image& img, const PixelWindow& w, const std::vector<float>& dist, const RowRuns& runs,
                         const gfxdetail::SolidSource& solid) {
   const int bw = w.Width();
   for (int ry = 0; ry < w.Height(); ++ry) {
-    const int lo = rows.min[ry], hi = rows.max[ry];
-    if (lo > hi) continue;
     uint32_t* out = img.Row(ry + w.y0) + w.x0;
     const float* row = dist.data() + static_cast<size_t>(ry) * bw;
-    int x = lo;
-    while (x <= hi) {
-      if (row[x] <= kFull) {
-        const int from = x;
-        while (x <= hi && row[x] <= kFull) ++x;
-        solid.BlendRun(out + from, x - from, 1.0f);
-        continue;
+    const RowRuns::Run* run = runs.Row(ry);
+    for (int k = 0; k < runs.count[ry]; ++k) {
+      const int hi = run[k].hi;
+      int x = run[k].lo;
+      while (x <= hi) {
+        if (row[x] <= kFull) {
+          const int from = x;
+          while (x <= hi && row[x] <= kFull) ++x;
+          solid.BlendRun(out + from, x - from, 1.0f);
+          continue;
+        }
+        float cov = 0.5f - row[x];
+        if (cov > 0.0f) solid.Blend(out[x], cov > 1.0f ? 1.0f : cov);
+        ++x;
       }
-      float cov = 0.5f - row[x];
-      if (cov > 0.0f) solid.Blend(out[x], cov > 1.0f ? 1.0f : cov);
-      ++x;
     }
   }
 }
@@ -477,8 +592,8 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, const StrokeStyle& st)
   const Image* tex = st.texture && !st.texture->Empty() ? st.texture : nullptr;
   if (!varying && !tex) {
     // One colour: only the nearest distance matters, and full coverage is the same from any segment.
-    NearestDistances(k.line, w, k.dist, k.rows);
-    CompositeDistances(*target_, w, k.dist, k.rows, gfxdetail::MakeSolid(st.color, state_.alpha));
+    NearestDistances(k.line, w, k.dist, k.runs, k.edges);
+    CompositeDistances(*target_, w, k.dist, k.runs, gfxdetail::MakeSolid(st.color, state_.alpha));
     return;
   }
   NearestSegments(k.line, w, k);
