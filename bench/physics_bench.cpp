@@ -235,6 +235,14 @@ struct RawCopy {
         d.referenceAngle = w->GetReferenceAngle();
         d.stiffness = w->GetStiffness(), d.damping = w->GetDamping();
         world->CreateJoint(&d);
+      } else if (auto* m = dynamic_cast<b2MotorJoint*>(j)) {
+        // A soft fixed joint (the anchor's hold on the ragdoll).
+        b2MotorJointDef d;
+        d.bodyA = a, d.bodyB = b, d.collideConnected = j->GetCollideConnected();
+        d.linearOffset = m->GetLinearOffset(), d.angularOffset = m->GetAngularOffset();
+        d.maxForce = m->GetMaxForce(), d.maxTorque = m->GetMaxTorque();
+        d.correctionFactor = m->GetCorrectionFactor();
+        world->CreateJoint(&d);
       } else {
         std::fprintf(stderr, "physics bench: joint type %d not copied\n", j->GetType());
       }
