@@ -12,9 +12,12 @@ void HeatWaves::OnUpdate() {
     sprite->size.x += grow;
     return;
   }
-  for (auto* shape : object().GetComponents<engine::ShapeRenderer>())
-    if (shape->shape == engine::ShapeKind::Box || shape->shape == engine::ShapeKind::RoundedBox)
+  // Every frame: walked in place rather than gathered into a list.
+  for (const auto& c : object().Components()) {
+    auto* shape = dynamic_cast<engine::ShapeRenderer*>(c.get());
+    if (shape && (shape->shape == engine::ShapeKind::Box || shape->shape == engine::ShapeKind::RoundedBox))
       shape->size.x += grow;
+  }
 }
 
 void HeatWaves::Reflect(engine::TypeBuilder<HeatWaves>& t) {

@@ -23,7 +23,9 @@
 
 #include "../support/GameRun.h"
 #include "AllocStats.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SKYHOOK_ALLOC_HOOKS 1
@@ -262,6 +264,72 @@ void ExpectQuiet(const Span& s, const char* phase) {
   if (s.creatingFrames > 0) std::cout << "[ frames   ] " << phase << ": " << s.creatingFrames << " of " << s.frames << " frames created objects\n";
 }
 
+// A renderer that asks the heap for memory every frame, in one place of the frame and one way.
+enum class Plant { MallocInAFrameHook, NewInAPhysicsStep, CallocWhileDrawing };
+void* volatile gPlanted = nullptr;  // so the compiler keeps each allocation
+
+class PlantedAllocation : public engine::Renderer {
+ public:
+  Plant plant = Plant::MallocInAFrameHook;
+  void OnUpdate() override {
+    if (plant != Plant::MallocInAFrameHook) return;
+    gPlanted = std::malloc(24);
+    std::free(gPlanted);
+  }
+  void OnFixedUpdate() override {
+    if (plant != Plant::NewInAPhysicsStep) return;
+    gPlanted = new int[6];
+    delete[] static_cast<int*>(gPlanted);
+  }
+  void Draw(engine::Canvas&, const engine::Camera&) override {
+    if (plant != Plant::CallocWhileDrawing) return;
+    gPlanted = std::calloc(6, 4);
+    std::free(gPlanted);
+  }
+  engine::Color GetColor() const override { return {}; }
+  void SetColor(engine::Color) override {}
+};
+
+class PlantedAllocationTest : public ::testing::TestWithParam<Plant> {};
+
+// The count sees a frame's allocation wherever in the frame it happens and however it is asked for:
+// without this, a quiet count could mean a blind counter.
+TEST_P(PlantedAllocationTest, IsCountedInEveryFrameThatMakesIt) {
+  ASSERT_TRUE(kHooked) << "the allocation hook is not installed";
+  GameRun run(1, SKYHOOK_SOURCE_ASSETS);
+  ASSERT_TRUE(run.RunUntil(GameRun::DrawingAllowed, 30)) << "drawing was never allowed";
+  run.Frames(30);
+  engine::Object* o = engine::Object::Create("PlantedAllocation");
+  o->transform.SetPosition(engine::Camera::main()->transform().Position());
+  o->AddComponent<PlantedAllocation>()->plant = GetParam();
+  run.Frames(2);
+  const Span s = CountFrames(run, 12);
+  EXPECT_EQ(s.creatingFrames, 0);
+  EXPECT_EQ(s.drawn, s.frames);
+  // Twelve frames of 1/60 s hold ten physics steps of 0.02 s, give or take one.
+  EXPECT_GE(s.allocations, GetParam() == Plant::NewInAPhysicsStep ? 9 : 12);
+}
+
+const char* PlantName(Plant p) {
+  switch (p) {
+    case Plant::MallocInAFrameHook:
+      return "MallocInAFrameHook";
+    case Plant::NewInAPhysicsStep:
+      return "NewInAPhysicsStep";
+    case Plant::CallocWhileDrawing:
+      return "CallocWhileDrawing";
+  }
+  return "Unknown";
+}
+void PrintTo(Plant p, std::ostream* os) {
+  *os << PlantName(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlantedAllocationTest,
+                         ::testing::Values(Plant::MallocInAFrameHook, Plant::NewInAPhysicsStep,
+                                           Plant::CallocWhileDrawing),
+                         [](const ::testing::TestParamInfo<Plant>& i) { return std::string(PlantName(i.param)); });
+
 class FrameAllocTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(FrameAllocTest, WarmFramesAllocateNothingWhileWaitingFollowingAndOnTheResultScreen) {
@@ -281,16 +349,9 @@ TEST_P(FrameAllocTest, WarmFramesAllocateNothingWhileWaitingFollowingAndOnTheRes
   ExpectQuiet(CountFrames(run, 60), "the result screen");
 }
 
-// The first level and a plain one.
-INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 8),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                           return "Level_" + std::to_string(i.param);
-                         });
-// The level with the most hazards at work at once (a bird, a bomb, two lasers and lava). Its warm
-// frames still allocate (a laser switched on or off rebuilds the interface layout's tables and
-// regrows the render lists), as every hazard level's do, so it is not run by default yet:
-// --gtest_also_run_disabled_tests shows the count and, with SKYHOOK_ALLOC_TRACE=1, where.
-INSTANTIATE_TEST_SUITE_P(DISABLED_BusiestHazards, FrameAllocTest, ::testing::Values(29),
+// The first level, a plain one, and the one with the most hazards at work at once (a bird, a bomb,
+// two lasers switching on and off, and lava).
+INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 8, 29),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Schedulers.h"
+#include "Scratch.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
@@ -144,7 +145,9 @@ void Engine::ForEachLiveComponent(const std::function<void(Component*)>& f) cons
 
 void Engine::ActivateTree(Object* root) {
   if (!root->ActiveInHierarchy() || !root->scene_ || !root->scene_->IsLoaded()) return;
-  std::vector<Object*> stack{root};
+  detail::Scratch<Object*> scratch;
+  std::vector<Object*>& stack = *scratch;
+  stack.push_back(root);
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Scratch.h"
+
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
@@ -143,7 +145,9 @@ void Object::PropagateActivity(bool wasActive) {
     e.ActivateTree(this);
   } else {
     // Depth-first: disable hooks and stop routines of everything that was running.
-    std::vector<Object*> stack{this};
+    detail::Scratch<Object*> scratch;
+    std::vector<Object*>& stack = *scratch;
+    stack.push_back(this);
     while (!stack.empty()) {
       Object* o = stack.back();
       stack.pop_back();
