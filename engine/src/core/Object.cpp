@@ -14,6 +14,10 @@
 namespace engine {
 
 // ---- Transform ----
+void Transform::Touch() {
+  ++version_;
+  if (owner_.watched_) ++Object::watchedMoves_;
+}
 void Transform::SetLocalPosition(Vec2 p) {
   localPosition_ = p;
   Touch();

@@ -306,59 +306,73 @@ uint32_t Bits(float f) {
   std::memcpy(&bits, &f, sizeof bits);
   return bits;
 }
-void Put(std::vector<uint32_t>& out, Vec2 v) {
-  out.push_back(Bits(v.x));
-  out.push_back(Bits(v.y));
-}
-void Put(std::vector<uint32_t>& out, const void* p) {
-  const uint64_t bits = reinterpret_cast<uintptr_t>(p);
-  out.push_back(static_cast<uint32_t>(bits));
-  out.push_back(static_cast<uint32_t>(bits >> 32));
-}
+
+// Takes down the layout's inputs word by word.
+struct Recorder {
+  std::vector<uint32_t>& out;
+  void operator()(uint32_t w) { out.push_back(w); }
+};
+// Holds this frame's inputs against those taken down, word by word, without a copy of them.
+struct Comparer {
+  const std::vector<uint32_t>& before;
+  size_t at = 0;
+  bool same = true;
+  void operator()(uint32_t w) {
+    same = same && at < before.size() && before[at] == w;
+    ++at;
+  }
+};
 }  // namespace
 
-// Everything the layout pass reads, flattened: equal inputs give the same layout.
-void UiSystem::LayoutInputs(std::vector<uint32_t>& out) const {
-  out.clear();
-  Put(out, screen_);
+// Everything the layout pass reads, flattened, in a fixed order: equal inputs give the same layout.
+template <class Sink>
+void UiSystem::LayoutInputs(Sink& put) const {
+  auto vec = [&put](Vec2 v) {
+    put(Bits(v.x));
+    put(Bits(v.y));
+  };
+  auto ptr = [&put](const void* p) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(p);
+    put(static_cast<uint32_t>(bits));
+    put(static_cast<uint32_t>(bits >> 32));
+  };
+  vec(screen_);
   for (const UICanvas* c : rootCanvases_) {
-    Put(out, c);
-    out.push_back(static_cast<uint32_t>(c->sortingOrder));
+    ptr(c);
+    put(static_cast<uint32_t>(c->sortingOrder));
   }
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    const Object* o = nodes_[i].object.Get();
-    Put(out, o);
-    if (!o) continue;
-    out.push_back(static_cast<uint32_t>(o->ChildCount()) << 1 | o->ActiveSelf());
-    out.push_back(o->transform.LocalVersion());
+  // The laid-out objects themselves (alive, their children, activity and transforms) are not read
+  // here: a change to any of them moves WatchedGeneration() or WatchedMoves(), which the caller
+  // holds against the layout's.
+  for (size_t i = 0; i < nodeParts_.size(); ++i) {
     const Parts& p = nodeParts_[i];
     if (const CanvasScaler* scaler = p.scaler) {
-      out.push_back(scaler->Enabled() | static_cast<uint32_t>(scaler->uiScaleMode) << 1);
-      Put(out, scaler->referenceResolution);
-      out.push_back(Bits(scaler->matchWidthOrHeight));
-      out.push_back(Bits(scaler->scaleFactor));
+      put(scaler->Enabled() | static_cast<uint32_t>(scaler->uiScaleMode) << 1);
+      vec(scaler->referenceResolution);
+      put(Bits(scaler->matchWidthOrHeight));
+      put(Bits(scaler->scaleFactor));
     }
     if (const RectTransform* rt = p.rect) {
-      Put(out, rt->anchorMin);
-      Put(out, rt->anchorMax);
-      Put(out, rt->pivot);
-      Put(out, rt->sizeDelta);
+      vec(rt->anchorMin);
+      vec(rt->anchorMax);
+      vec(rt->pivot);
+      vec(rt->sizeDelta);
     }
     if (const CanvasGroup* g = p.group) {
-      out.push_back(Bits(g->alpha));
-      out.push_back(g->Enabled() | g->interactable << 1 | g->blocksRaycasts << 2 | g->ignoreParentGroups << 3);
+      put(Bits(g->alpha));
+      put(g->Enabled() | g->interactable << 1 | g->blocksRaycasts << 2 | g->ignoreParentGroups << 3);
     }
-    if (p.mask) out.push_back(p.mask->Enabled());
+    if (p.mask) put(p.mask->Enabled());
     if (const ScrollView* sv = p.scroll) {
-      out.push_back(sv->Enabled());
-      Put(out, sv->viewport.Get());
+      put(sv->Enabled());
+      ptr(sv->viewport.Get());
     }
     if (const GridLayout* g = p.grid) {
-      out.push_back(g->Enabled() | g->fitHeight << 1 | static_cast<uint32_t>(g->childAlignment) << 2);
-      Put(out, g->cellSize);
-      Put(out, g->spacing);
-      out.push_back(static_cast<uint32_t>(g->constraintCount));
-      for (float f : {g->paddingLeft, g->paddingRight, g->paddingTop, g->paddingBottom}) out.push_back(Bits(f));
+      put(g->Enabled() | g->fitHeight << 1 | static_cast<uint32_t>(g->childAlignment) << 2);
+      vec(g->cellSize);
+      vec(g->spacing);
+      put(static_cast<uint32_t>(g->constraintCount));
+      for (float f : {g->paddingLeft, g->paddingRight, g->paddingTop, g->paddingBottom}) put(Bits(f));
     }
   }
 }
@@ -371,19 +385,30 @@ void UiSystem::UpdateLayout() {
     return;
   }
   FindRootCanvases();
-  if (layoutGeneration_ == Object::WatchedGeneration() && !worldCanvas_) {
-    LayoutInputs(inputs_);
-    if (inputs_ == laidOutInputs_) return;
+  if (layoutGeneration_ == Object::WatchedGeneration() && layoutMoves_ == Object::WatchedMoves() &&
+      !worldCanvas_) {
+    // Compared in place: an unchanged frame copies nothing.
+    Comparer same{laidOutInputs_};
+    LayoutInputs(same);
+    if (same.same && same.at == laidOutInputs_.size()) return;
   }
   Relayout();
   // The inputs as the layout left them (grids place their cells and size themselves in it).
-  if (layoutGeneration_ == Object::WatchedGeneration()) LayoutInputs(laidOutInputs_);
+  if (layoutGeneration_ == Object::WatchedGeneration()) {
+    laidOutInputs_.clear();
+    Recorder take{laidOutInputs_};
+    LayoutInputs(take);
+    layoutMoves_ = Object::WatchedMoves();  // the moves the layout itself made (grids) included
+  }
 }
 
 void UiSystem::Relayout() {
   ++layoutPasses_;
   // A grid that adds a rectangle to a cell changes the generation: the next call lays out again.
   layoutGeneration_ = Object::WatchedGeneration();
+  // Only what is laid out now is watched (an object that left the canvases moves freely).
+  for (const UiNode& n : nodes_)
+    if (Object* o = n.object.Get()) o->Unwatch();
   nodes_.clear();
   nodeParts_.clear();
   worldCanvas_ = false;

@@ -181,4 +181,11 @@ TEST_F(UiTest, LayoutIsKeptUntilSomethingItReadsChanges) {
     EXPECT_GT(ui().LayoutPasses(), before);
     EXPECT_EQ(hitName(c.at), c.hit);
   }
+  // An element taken out of the canvases is no longer the layout's business when it moves.
+  top->SetParent(world, false);
+  ui().UpdateLayout();
+  const long outside = ui().LayoutPasses();
+  top->transform.SetLocalPosition({7, 8});
+  ui().UpdateLayout();
+  EXPECT_EQ(ui().LayoutPasses(), outside) << "a former element moved outside the canvases";
 }

@@ -60,7 +60,7 @@ class Transform {
 
  private:
   friend class Object;
-  void Touch() { ++version_; }
+  void Touch();  // a setter ran: the version moves, and so do WatchedMoves() for a watched object
   Object& owner_;
   Vec2 localPosition_;
   float localRotation_ = 0.0f;
@@ -156,6 +156,11 @@ class Object final : public RefTarget {
   // or a direct child's) bumps WatchedGeneration().
   void Watch() { watched_ = true; }
   static unsigned long WatchedGeneration() { return watchedGeneration_; }
+  // Bumped whenever a watched object's own transform is set: with WatchedGeneration() unchanged
+  // too, nothing the observer watches has moved, so it need not read the transforms to know.
+  static unsigned long WatchedMoves() { return watchedMoves_; }
+  // No longer observed (left the observer's set); changes to it bump nothing from now on.
+  void Unwatch() { watched_ = false; }
   void NoteStructureChange() const {
     if (watched_ || (parent_ && parent_->watched_)) ++watchedGeneration_;
   }
@@ -184,6 +189,7 @@ class Object final : public RefTarget {
   int layer_ = 0;
   bool watched_ = false;
   static inline unsigned long watchedGeneration_ = 1;
+  static inline unsigned long watchedMoves_ = 1;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   Object* parent_ = nullptr;

@@ -203,7 +203,8 @@ class UiSystem {
   void Relayout();
   void FindRootCanvases();
   friend class UICanvas;  // registers itself
-  void LayoutInputs(std::vector<uint32_t>& out) const;
+  template <class Sink>
+  void LayoutInputs(Sink& put) const;  // every word the layout reads, to `put`
   bool RootNode(const UICanvas& canvas, UiNode& out) const;
   bool ChildNode(const Object* o, const UiNode& parent, UiNode& out) const;
   const UiNode* HitNode(Vec2 screen) const;
@@ -217,8 +218,9 @@ class UiSystem {
   std::function<bool(Affine2D&)> worldToPixels_;
   std::vector<UiNode> nodes_;
   std::vector<Parts> nodeParts_;                   // nodes_'s layout components, as laid out
-  std::vector<uint32_t> laidOutInputs_, inputs_;   // what the last layout read; this frame's
+  std::vector<uint32_t> laidOutInputs_;            // what the last layout read
   unsigned long layoutGeneration_ = ~0ul;  // Object::WatchedGeneration() of the layout
+  unsigned long layoutMoves_ = ~0ul;       // Object::WatchedMoves() as the layout left them
   bool worldCanvas_ = true;  // a world-space root canvas was laid out (camera-bound: no reuse)
   long layoutPasses_ = 0;
   std::vector<DrawHook> drawHooks_;
