@@ -57,7 +57,10 @@ struct Vec2 {
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   // Rotates by `degrees` counter-clockwise.
   static Vec2 Rotate(Vec2 v, float degrees) {
-    float r = degrees * kDeg2Rad, c = engine::Cos(r), s = engine::Sin(r);
+    // No turn, as for most objects in a scene: cos 0 is exactly 1 and sin of a zero is that zero, so
+    // the same sums come out, bit for bit, without the series.
+    const float r = degrees * kDeg2Rad;
+    const float c = r == 0.0f ? 1.0f : engine::Cos(r), s = r == 0.0f ? r : engine::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
   }
 };
