@@ -130,6 +130,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
 }
 
 void RoutineScheduler::Kill(detail::RoutineState& s) {
+  ended_ = true;
   if (s.running) {
     s.killed = true;  // destroyed once it suspends
     return;
@@ -156,7 +157,7 @@ void RoutineScheduler::ResumeFrame() {
   auto& clock = Engine::Get().GetClock();
   size_t n = states_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto s = states_[i];
+    detail::RoutineState* s = states_[i].get();  // a share is taken only to resume it
     if (s->done || s->killed) continue;
     if (!s->ownerToken->alive) {
       Kill(*s);
@@ -181,7 +182,7 @@ void RoutineScheduler::ResumeFrame() {
         ready = false;
         break;
     }
-    if (ready) Resume(s);
+    if (ready) Resume(std::shared_ptr<detail::RoutineState>(states_[i]));
   }
   Compact();
 }
@@ -189,24 +190,28 @@ void RoutineScheduler::ResumeFrame() {
 void RoutineScheduler::ResumeFixed() {
   size_t n = states_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto s = states_[i];
+    detail::RoutineState* s = states_[i].get();
     if (s->done || s->killed || s->kind != WaitAwaiter::Kind::Fixed) continue;
     if (!s->ownerToken->alive) {
       Kill(*s);
       continue;
     }
-    Resume(s);
+    Resume(std::shared_ptr<detail::RoutineState>(states_[i]));
   }
 }
 
 void RoutineScheduler::Compact() {
+  if (!ended_) return;  // no routine ended since the last pass: the list is as it was
+  ended_ = false;
   states_.erase(std::remove_if(states_.begin(), states_.end(),
-                               [](const auto& s) {
+                               [this](const auto& s) {
                                  if (s->done && s->root) {
                                    s->root.destroy();
                                    s->root = nullptr;
                                  }
-                                 return (s->done || s->killed) && !s->running;
+                                 const bool ended = s->done || s->killed;
+                                 if (ended && s->running) ended_ = true;  // goes at a later pass
+                                 return ended && !s->running;
                                }),
                 states_.end());
 }

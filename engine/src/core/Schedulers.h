@@ -47,8 +47,9 @@ class RoutineScheduler {
  private:
   void Resume(const std::shared_ptr<detail::RoutineState>& s);
   void Kill(detail::RoutineState& s);
-  void Compact();
+  void Compact();  // drops ended routines; nothing to do unless one ended
   std::vector<std::shared_ptr<detail::RoutineState>> states_;
+  bool ended_ = false;  // a routine ended (or was stopped) since the last compaction
 };
 
 class InvokeScheduler {
