@@ -21,6 +21,11 @@ bool Finite(Vec2 v) {
 
 void Rigidbody2D::ApplyData() {
   if (!rec_) return;
+  // Asked for every body every step: a body whose fields are as applied has nothing to do.
+  if (bodyType == applied_.bodyType && mass == applied_.mass && gravityScale == applied_.gravityScale &&
+      linearDrag == applied_.linearDrag && angularDrag == applied_.angularDrag &&
+      freezeRotation == applied_.fr && freezePositionX == applied_.fx && freezePositionY == applied_.fy)
+    return;
   Module* m = Module::Find();
   if (!m) return;
   b2Body* b = rec_->body;
