@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -140,6 +141,7 @@ struct RawCopy {
   std::vector<std::pair<b2Body*, b2Body*>> fixed;      // the static ones, which the engine may move
   std::vector<std::pair<b2Body*, b2Body*>> bodies;     // all of them
   std::vector<uint64_t> keys;                          // FixtureKey of each body as copied
+  std::vector<b2Joint*> joints;                        // the copy's
 
   CopyFilter::Tag* TagOf(ColliderRec* rec) {
     if (!rec) return nullptr;
@@ -179,43 +181,59 @@ struct RawCopy {
     for (int a = 0; a < 32; ++a)
       for (int b = 0; b < 32; ++b)
         if (from.LayersCollide(a, b)) filter.masks[a] |= 1u << b;
-    std::vector<std::pair<b2Body*, b2Body*>>& map = bodies;
-    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
-      b2BodyDef d;
-      d.type = b->GetType();
-      d.position = b->GetPosition();
-      d.angle = b->GetAngle();
-      d.linearVelocity = b->GetLinearVelocity();
-      d.angularVelocity = b->GetAngularVelocity();
-      d.linearDamping = b->GetLinearDamping();
-      d.angularDamping = b->GetAngularDamping();
-      d.allowSleep = b->IsSleepingAllowed();
-      d.awake = b->IsAwake();
-      d.fixedRotation = b->IsFixedRotation();
-      d.bullet = b->IsBullet();
-      d.enabled = b->IsEnabled();
-      d.gravityScale = b->GetGravityScale();
-      b2Body* c = world->CreateBody(&d);
-      std::vector<FixtureState> list;
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) list.emplace_back(*f);
-      AddFixtures(c, list);
-      keys.push_back(FixtureKey(*b));
-      if (d.type == b2_dynamicBody) {
-        b2MassData m;
-        b->GetMassData(&m);
-        c->SetMassData(&m);
-      }
-      if (d.type == b2_kinematicBody) kinematic.push_back({b, c});
-      if (d.type != b2_staticBody) moving.push_back({b, c});
-      if (d.type == b2_staticBody) fixed.push_back({b, c});
-      map.push_back({b, c});
+    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) AddBody(b);
+    CopyJoints();
+  }
+
+  void AddBody(b2Body* b) {
+    b2BodyDef d;
+    d.type = b->GetType();
+    d.position = b->GetPosition();
+    d.angle = b->GetAngle();
+    d.linearVelocity = b->GetLinearVelocity();
+    d.angularVelocity = b->GetAngularVelocity();
+    d.linearDamping = b->GetLinearDamping();
+    d.angularDamping = b->GetAngularDamping();
+    d.allowSleep = b->IsSleepingAllowed();
+    d.awake = b->IsAwake();
+    d.fixedRotation = b->IsFixedRotation();
+    d.bullet = b->IsBullet();
+    d.enabled = b->IsEnabled();
+    d.gravityScale = b->GetGravityScale();
+    b2Body* c = world->CreateBody(&d);
+    std::vector<FixtureState> list;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) list.emplace_back(*f);
+    AddFixtures(c, list);
+    keys.push_back(FixtureKey(*b));
+    if (d.type == b2_dynamicBody) {
+      b2MassData m;
+      b->GetMassData(&m);
+      c->SetMassData(&m);
     }
+    bodies.push_back({b, c});
+    Sort();
+  }
+  // The kinds as the engine's bodies have them now.
+  void Sort() {
+    kinematic.clear(), moving.clear(), fixed.clear();
+    for (auto& [e, c] : bodies) {
+      if (e->GetType() == b2_kinematicBody) kinematic.push_back({e, c});
+      if (e->GetType() != b2_staticBody) moving.push_back({e, c});
+      if (e->GetType() == b2_staticBody) fixed.push_back({e, c});
+    }
+  }
+
+  // The copy's joints made again from the engine's (joints keep no contacts, so a remade joint
+  // costs the solver what the old one did).
+  void CopyJoints() {
+    for (b2Joint* j : joints) world->DestroyJoint(j);
+    joints.clear();
     auto copyOf = [&](b2Body* b) {
-      for (auto& [e, c] : map)
+      for (auto& [e, c] : bodies)
         if (e == b) return c;
       return static_cast<b2Body*>(nullptr);
     };
-    for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+    for (b2Joint* j = source->Backend().GetJointList(); j; j = j->GetNext()) {
       b2Body* a = copyOf(j->GetBodyA());
       b2Body* b = copyOf(j->GetBodyB());
       if (auto* r = dynamic_cast<b2RevoluteJoint*>(j)) {
@@ -227,14 +245,14 @@ struct RawCopy {
         d.upperAngle = r->GetUpperLimit();
         d.enableMotor = r->IsMotorEnabled(), d.motorSpeed = r->GetMotorSpeed();
         d.maxMotorTorque = r->GetMaxMotorTorque();
-        world->CreateJoint(&d);
+        joints.push_back(world->CreateJoint(&d));
       } else if (auto* w = dynamic_cast<b2WeldJoint*>(j)) {
         b2WeldJointDef d;
         d.bodyA = a, d.bodyB = b, d.collideConnected = j->GetCollideConnected();
         d.localAnchorA = w->GetLocalAnchorA(), d.localAnchorB = w->GetLocalAnchorB();
         d.referenceAngle = w->GetReferenceAngle();
         d.stiffness = w->GetStiffness(), d.damping = w->GetDamping();
-        world->CreateJoint(&d);
+        joints.push_back(world->CreateJoint(&d));
       } else if (auto* m = dynamic_cast<b2MotorJoint*>(j)) {
         // A soft fixed joint (the anchor's hold on the ragdoll).
         b2MotorJointDef d;
@@ -242,11 +260,50 @@ struct RawCopy {
         d.linearOffset = m->GetLinearOffset(), d.angularOffset = m->GetAngularOffset();
         d.maxForce = m->GetMaxForce(), d.maxTorque = m->GetMaxTorque();
         d.correctionFactor = m->GetCorrectionFactor();
-        world->CreateJoint(&d);
+        joints.push_back(world->CreateJoint(&d));
       } else {
         std::fprintf(stderr, "physics bench: joint type %d not copied\n", j->GetType());
       }
     }
+  }
+
+  // Untimed, between windows: bodies the engine made are copied as they stand, those it destroyed
+  // leave the copy, and the joints are made again; every other body keeps its history (contacts,
+  // islands, sleep).
+  void Follow() {
+    std::set<b2Body*> existing;
+    for (b2Body* b = source->Backend().GetBodyList(); b; b = b->GetNext()) existing.insert(b);
+    for (b2Joint* j : joints) world->DestroyJoint(j);
+    joints.clear();
+    std::vector<std::pair<b2Body*, b2Body*>> kept;
+    std::vector<uint64_t> keptKeys;
+    std::set<b2Body*> copied;
+    for (size_t k = 0; k < bodies.size(); ++k) {
+      if (!existing.count(bodies[k].first)) {
+        world->DestroyBody(bodies[k].second);
+        continue;
+      }
+      kept.push_back(bodies[k]);
+      keptKeys.push_back(recordedKeys.empty() ? keys[k] : recordedKeys[k]);
+      copied.insert(bodies[k].first);
+      b2Body* e = bodies[k].first;
+      b2Body* c = bodies[k].second;
+      if (e->GetType() != c->GetType()) {
+        c->SetType(e->GetType());
+        if (e->GetType() == b2_dynamicBody) {
+          b2MassData m;
+          e->GetMassData(&m);
+          c->SetMassData(&m);
+        }
+      }
+    }
+    bodies.swap(kept);
+    keys.swap(keptKeys);
+    for (b2Body* b = source->Backend().GetBodyList(); b; b = b->GetNext())
+      if (!copied.count(b)) AddBody(b);
+    Sort();
+    CopyJoints();
+    recordedKeys.clear();
   }
 
   // The pose of every kinematic engine body after each engine step of the window, and which
@@ -265,25 +322,41 @@ struct RawCopy {
   };
   std::vector<std::vector<Refit>> refits;
   std::vector<uint64_t> recordedKeys;
+  // The engine's bodies that exist now: one it destroyed inside the window is not read again (the
+  // copy keeps its own until the next Follow).
+  std::vector<b2Body*> live;
+  void Live() {
+    live.clear();
+    for (b2Body* b = source->Backend().GetBodyList(); b; b = b->GetNext()) live.push_back(b);
+    std::sort(live.begin(), live.end());
+  }
+  bool Alive(b2Body* b) const { return std::binary_search(live.begin(), live.end(), b); }
   void RecordAwake() {
+    Live();
     std::vector<bool> now(moving.size());
-    for (size_t k = 0; k < moving.size(); ++k) now[k] = moving[k].first->IsAwake();
+    for (size_t k = 0; k < moving.size(); ++k) now[k] = Alive(moving[k].first) ? moving[k].first->IsAwake() : moving[k].second->IsAwake();
     awake.push_back(std::move(now));
   }
   // After the engine's step i: the poses it gave its kinematic and static bodies, and the fixtures
   // it stepped with.
   void RecordPoses() {
+    Live();
+    auto pose = [this](b2Body* e, b2Body* c) {
+      b2Body* b = Alive(e) ? e : c;
+      return Pose{b->GetPosition(), b->GetAngle()};
+    };
     std::vector<Pose> now;
     now.reserve(kinematic.size());
-    for (auto& [e, c] : kinematic) now.push_back({e->GetPosition(), e->GetAngle()});
+    for (auto& [e, c] : kinematic) now.push_back(pose(e, c));
     track.push_back(std::move(now));
     std::vector<Pose> still;
     still.reserve(fixed.size());
-    for (auto& [e, c] : fixed) still.push_back({e->GetPosition(), e->GetAngle()});
+    for (auto& [e, c] : fixed) still.push_back(pose(e, c));
     fixedTrack.push_back(std::move(still));
     if (recordedKeys.empty()) recordedKeys = keys;
     std::vector<Refit> step;
     for (size_t k = 0; k < bodies.size(); ++k) {
+      if (!Alive(bodies[k].first)) continue;
       const uint64_t key = FixtureKey(*bodies[k].first);
       if (key == recordedKeys[k]) continue;
       recordedKeys[k] = key;
@@ -400,7 +473,7 @@ struct Totals {
 struct Run {
   std::string name;
   Totals state[2];    // [0] awake, [1] asleep
-  int skipped = 0;    // windows right after a fresh copy
+  int skipped = 0;    // the window right after the copy was made
   int differing = 0;  // windows after which the copy's bodies, fixtures or fixed poses differ
 };
 
@@ -420,21 +493,32 @@ int BodyCount(b2World& w) {
   return w.GetBodyCount() * 1000 + w.GetJointCount();
 }
 
+// The kinds of the bodies, in order (the ragdoll turns dynamic when the stroke begins).
+uint64_t Kinds(b2World& w) {
+  uint64_t h = 1469598103934665603ull;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) h = (h ^ static_cast<uint64_t>(b->GetType())) * 1099511628211ull;
+  return h;
+}
+
 // Interleaved windows over one engine world and its bare copy. The copy is made once and then
-// lives on its own, so its contacts stay warm as the engine's do; it is made again only when the
-// engine creates or destroys bodies or joints, and the window after a fresh copy is left out of
-// the totals on both sides (a fresh copy starts with no contacts to warm-start from).
+// lives on its own, so its contacts stay warm as the engine's do; bodies the engine makes or
+// destroys are copied in or taken out between windows (Follow), the rest keep their history. The
+// first window, right after the copy is made, is left out of the totals on both sides.
 class Interleave {
  public:
   explicit Interleave(Run& r) : r_(r) {}
+  std::function<void()> afterFrame;  // untimed, after each engine frame (the level's finger)
   void Window(Engine& engine) {
     World& world = Module::Get().world;
     bool fresh = false;
-    if (!raw_ || BodyCount(world.Backend()) != copiedCount_) {
+    if (!raw_) {
       raw_ = std::make_unique<RawCopy>(world);
-      copiedCount_ = BodyCount(world.Backend());
       fresh = true;
+    } else if (BodyCount(world.Backend()) != copiedCount_ || Kinds(world.Backend()) != copiedKinds_) {
+      raw_->Follow();
     }
+    copiedCount_ = BodyCount(world.Backend());
+    copiedKinds_ = Kinds(world.Backend());
     // The clock's starter goes last on the fixed hooks again (the game may have made objects).
     if (Object* old = clockObject_.Get()) Object::Destroy(old);
     clockObject_ = Object::Create("PhysicsBenchClock");
@@ -450,6 +534,7 @@ class Interleave {
       engine.RunFrame(kDt);
       e += Seconds(t0, Clock::now());
       raw_->RecordPoses();
+      if (afterFrame) afterFrame();
     }
     const double physics = gStepClock.seconds;
     double r = 0;
@@ -461,8 +546,10 @@ class Interleave {
     }
     // After the window both worlds hold the same bodies with the same fixtures where they stand
     // (unless the engine made or destroyed bodies in it: then the copy is made again).
+    raw_->Live();
     for (auto& [mine, copy] : raw_->bodies) {
-      if (BodyCount(world.Backend()) != copiedCount_) break;
+      if (BodyCount(world.Backend()) != copiedCount_ || Kinds(world.Backend()) != copiedKinds_) break;
+      if (!raw_->Alive(mine)) continue;
       if (FixtureKey(*mine, false) == FixtureKey(*copy, false) && mine->GetType() == copy->GetType() &&
           (mine->GetType() == b2_dynamicBody ||
            (mine->GetPosition() == copy->GetPosition() && mine->GetAngle() == copy->GetAngle())))
@@ -483,15 +570,19 @@ class Interleave {
     t.frameRatios.push_back(e / r);
     t.physicsRatios.push_back(physics / r);
     if (gShowWindows)
-      std::printf("  %s window (%s): frame %.1f us, physics %.1f us, raw %.1f us per step; awake %d, copy %d\n",
-                  r_.name.c_str(), asleep ? "asleep" : "awake", e * 1e6 / kWindow, physics * 1e6 / kWindow,
-                  r * 1e6 / kWindow, Awake(world.Backend()), Awake(*raw_->world));
+      std::printf(
+          "  %s window (%s): frame %.1f us, physics %.1f us, raw %.1f us per step; awake %d, copy %d; "
+          "contacts %d, copy %d\n",
+          r_.name.c_str(), asleep ? "asleep" : "awake", e * 1e6 / kWindow, physics * 1e6 / kWindow,
+          r * 1e6 / kWindow, Awake(world.Backend()), Awake(*raw_->world), world.Backend().GetContactCount(),
+          raw_->world->GetContactCount());
   }
 
  private:
   Run& r_;
   std::unique_ptr<RawCopy> raw_;
   int copiedCount_ = -1;
+  uint64_t copiedKinds_ = 0;
   Ref<Object> clockObject_;
 };
 
@@ -562,12 +653,23 @@ void PileRun(Run& run, int count) {
 void LevelRun(Run& run, int level) {
   testsupport::GameRun game(level, SKYHOOK_SOURCE_ASSETS, false);
   game.Engine().AddModule(std::make_unique<StepClockStop>());
-  if (!game.DrawSolution()) {
+  // The copy is made as the finger goes down and follows the whole stroke, the walk along it and
+  // the outcome: the finger's moves and its lift come between frames, untimed.
+  std::vector<Vec2> path = game.PressOnStart();
+  if (path.empty()) {
     std::fprintf(stderr, "physics bench: Level_%d could not be drawn\n", level);
     return;
   }
+  size_t next = 0;
   Interleave windows(run);
-  for (int w = 0; w < 20 && !testsupport::GameRun::Over(); ++w) windows.Window(game.Engine());
+  windows.afterFrame = [&] {
+    if (next < path.size())
+      game.MoveFinger(path[next]);
+    else if (next == path.size())
+      game.LiftFinger();
+    ++next;
+  };
+  for (int w = 0; w < 30 && !testsupport::GameRun::Over(); ++w) windows.Window(game.Engine());
 }
 
 double Median(std::vector<double> v) {
@@ -599,7 +701,7 @@ void Report(const std::string& name, const std::vector<Run>& runs) {
     std::printf("%s %s physics ratio: %.3f\n", name.c_str(), kState[s], all.physicsS / all.rawS);
     std::printf("%s %s frame ratio: %.3f\n", name.c_str(), kState[s], all.frameS / all.rawS);
   }
-  if (skipped) std::printf("%s: %d windows left out after a fresh copy\n", name.c_str(), skipped);
+  if (skipped) std::printf("%s: %d windows left out right after the copy was made\n", name.c_str(), skipped);
   if (differing)
     std::printf("%s: the copy differed from the engine's world after %d windows\n", name.c_str(), differing);
 }
@@ -637,7 +739,10 @@ int main(int argc, char** argv) {
     if (a == "--levels" && !next.empty()) {
       levels.clear();
       if (next == "all")
-        for (int n = 1; n <= 36; ++n) levels.push_back(n);
+        for (int n = 1; std::filesystem::exists(std::filesystem::path(SKYHOOK_SOURCE_ASSETS) / "StageLevel" /
+                                                ("Level_" + std::to_string(n) + ".json"));
+             ++n)
+          levels.push_back(n);  // every level there is
       else if (next != "none")
         levels = ParseList(next);
       ++i;
@@ -667,17 +772,49 @@ int main(int argc, char** argv) {
     }
   }
   for (auto& [n, runs] : pileRuns) Report("pile " + std::to_string(n), runs);
-  std::vector<double> frame, physics;
+  // How the engine's share grows with the pile: its ratio and its time over the raw step, per step
+  // and per body, at each size.
+  static const char* kState[2] = {"awake", "asleep"};
+  for (int st = 0; st < 2 && pileRuns.size() > 1; ++st) {
+    std::string line = std::string("piles ") + kState[st] + ", physics ratio / engine's extra per step:";
+    for (auto& [n, runs] : pileRuns) {
+      double e = 0, raw = 0;
+      int steps = 0;
+      for (const Run& r : runs) e += r.state[st].physicsS, raw += r.state[st].rawS, steps += r.state[st].steps;
+      if (steps == 0 || raw <= 0) continue;
+      const double extra = (e - raw) / steps;
+      char part[128];
+      std::snprintf(part, sizeof part, "  %d: %.3f / %.1f us (%.0f ns a body)", n, e / raw, extra * 1e6,
+                    extra * 1e9 / n);
+      line += part;
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  // Over all levels: each level's ratio over its whole run, and (steadier on a busy machine, where
+  // one preempted window weighs on a sum) the median of its windows' ratios.
+  std::vector<double> frame, physics, frameMedian, physicsMedian;
   for (auto& [n, runs] : levelRuns) {
     Report("level " + std::to_string(n), runs);
     double f = 0, p = 0;
-    for (const Run& r : runs) f += RunRatio(r, false), p += RunRatio(r, true);
+    std::vector<double> fw, pw;
+    for (const Run& r : runs) {
+      f += RunRatio(r, false), p += RunRatio(r, true);
+      for (const Totals& t : r.state) {
+        fw.insert(fw.end(), t.frameRatios.begin(), t.frameRatios.end());
+        pw.insert(pw.end(), t.physicsRatios.begin(), t.physicsRatios.end());
+      }
+    }
     if (f > 0) frame.push_back(f / runs.size()), physics.push_back(p / runs.size());
+    if (!fw.empty()) frameMedian.push_back(Median(fw)), physicsMedian.push_back(Median(pw));
   }
   if (frame.size() > 1) {
     std::printf("levels: %zu; frame ratio median %.3f max %.3f; physics ratio median %.3f max %.3f\n",
                 frame.size(), Median(frame), *std::max_element(frame.begin(), frame.end()), Median(physics),
                 *std::max_element(physics.begin(), physics.end()));
+    std::printf(
+        "levels by window medians: frame ratio median %.3f max %.3f; physics ratio median %.3f max %.3f\n",
+        Median(frameMedian), *std::max_element(frameMedian.begin(), frameMedian.end()), Median(physicsMedian),
+        *std::max_element(physicsMedian.begin(), physicsMedian.end()));
   }
   return 0;
 }
