@@ -224,14 +224,29 @@ def gift_docks_left(player, goal):
     return hits(GIFT_DOCK_RIGHT) and not hits(GIFT_DOCK_LEFT)
 
 
-def level(*, seed, player, goal, solution, terrain, hazards=(), decor=(), tutorial=False, anchor="Shared/Anchor"):
+def solution_component(solution, release):
+    out = {"type": "LevelSolution", "points": [pt(p) for p in solution]}
+    if release is not None:
+        cycle, since, until = release
+        assert cycle > 0 and 0 <= since <= cycle and 0 <= until <= cycle and since != until, release
+        out.update({"releaseCycle": r(cycle), "releaseFrom": r(since), "releaseTo": r(until)})
+    return out
+
+
+def level(*, seed, player, goal, solution, terrain, hazards=(), decor=(), tutorial=False, anchor="Shared/Anchor",
+          release=None):
     """One level as its chapter describes it; `seed` lays out the sky's clouds and hills. The runner
-    numbers it and writes it with write_level."""
+    numbers it and writes it with write_level.
+
+    release: (cycle, from, to) in seconds, for a route that opens with a hazard's rhythm: the
+    solution's replay holds the finger at the path's end until the time since the level's start,
+    modulo cycle, lies in [from, to) (a window with from > to wraps round the cycle's end), and lets
+    go then. None: let go as soon as the path is drawn."""
     return dict(seed=seed, player=player, goal=goal, solution=solution, terrain=terrain, hazards=hazards,
-                decor=decor, tutorial=tutorial, anchor=anchor)
+                decor=decor, tutorial=tutorial, anchor=anchor, release=release)
 
 
-def write_level(n, *, seed, player, goal, solution, terrain, hazards, decor, tutorial, anchor):
+def write_level(n, *, seed, player, goal, solution, terrain, hazards, decor, tutorial, anchor, release=None):
     start = (player[0], player[1] + START_ABOVE_PLAYER)
     stroke = [start] + list(solution)
     controller = {"type": "GamePlayController", "index": 0, "hasTutorial": tutorial, "hint": {"ref": "Hint"}}
@@ -260,7 +275,7 @@ def write_level(n, *, seed, player, goal, solution, terrain, hazards, decor, tut
                              "tutorial": {"position": pt((start[0] + 0.4, start[1]))}}})
     data = {"name": "Level_%d" % n,
             "components": [{"type": "SingleLevelController"},
-                           {"type": "LevelSolution", "points": [pt(p) for p in solution]}],
+                           solution_component(solution, release)],
             "children": children}
     write_json("StageLevel/Level_%d.json" % n, data)
 

@@ -39,6 +39,37 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
         std::fprintf(stderr, "levelcheck: --probe needs a number of 1 or more, got '%s'\n", v.c_str());
         return false;
       }
+    } else if (a == "--probe-seed" || a == "--probe-seeds") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      const bool seeds = a == "--probe-seeds";
+      if (v.empty() || *end || v[0] == '-' || n > (seeds ? 1000ull : 0xffffffffull) || (seeds && n < 1)) {
+        std::fprintf(stderr, "levelcheck: %s needs %s, got '%s'\n", a.c_str(),
+                     seeds ? "a number of seeds from 1 to 1000" : "a seed from 0 to 4294967295", v.c_str());
+        return false;
+      }
+      if (seeds)
+        opt.probeSeeds = static_cast<int>(n);
+      else
+        opt.probeSeed = static_cast<uint32_t>(n);
+    } else if (a == "--timing") {
+      opt.timing = true;
+    } else if (a == "--margin") {
+      opt.margin = true;
+    } else if (a == "--solve") {
+      opt.solve = true;
+    } else if (a == "--budget") {
+      if (!value(v)) return false;
+      opt.solveBudget = std::atoi(v.c_str());
+      if (opt.solveBudget < 1) {
+        std::fprintf(stderr, "levelcheck: --budget needs a number of attempts of 1 or more, got '%s'\n", v.c_str());
+        return false;
+      }
+    } else if (a == "--write-solution" || a == "--report") {
+      if (!value(v)) return false;
+      (a == "--report" ? opt.reportDir : opt.writeSolution) = fs::absolute(v);
+      if (a == "--write-solution") opt.solve = true;
     } else if (a == "--level" || a == "--jobs") {
       if (!value(v)) return false;
       int n = std::atoi(v.c_str());
@@ -46,7 +77,10 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
         std::fprintf(stderr, "levelcheck: %s needs a number of 1 or more, got '%s'\n", a.c_str(), v.c_str());
         return false;
       }
-      (a == "--level" ? opt.onlyLevel : opt.jobs) = n;
+      if (a == "--level")
+        opt.levels.insert(n);
+      else
+        opt.jobs = n;
     } else if (a == "--finger-step") {
       if (!value(v)) return false;
       opt.fingerStep = std::strtof(v.c_str(), nullptr);
@@ -73,9 +107,26 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       std::printf(
           "usage: levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden]\n"
           "                  [--level N] [--jobs N] [--verbose] [--finger-step UNITS] [--nudge DX,DY]\n"
-          "                  [--probe N] [--data-dir DIR] [--saved-level DIR]\n"
+          "                  [--probe N] [--probe-seed S | --probe-seeds N] [--timing] [--margin]\n"
+          "                  [--solve [--budget N] [--write-solution DIR]] [--report DIR]\n"
+          "                  [--data-dir DIR] [--saved-level DIR]\n"
           "                  [FOLDER...]\n"
           "                  (default FOLDER: StageLevel)\n"
+          "  --level N       only level N (repeatable)\n"
+          "  --probe N       N seeded random strokes per level; from Level_4 on none may win\n"
+          "  --probe-seed S  the probe strokes' seed (default 17, CI's)\n"
+          "  --probe-seeds N the probe strokes under each of the seeds 1..N (e.g. --probe 100\n"
+          "                  --probe-seeds 10: 1,000 a level); from Level_4 on at most 1 in 1,000 may win\n"
+          "  --timing        the solution pressed 0.5 to 6 s after drawing is allowed, every 0.25 s;\n"
+          "                  from Level_4 on at least 80 %% of the press times must win\n"
+          "  --margin        50 seeded perturbations of the solution (every point moved up to 0.15\n"
+          "                  units); from Level_4 on at least 20 %% must win, from Level_13 on at most 90 %%\n"
+          "  --solve         search every level for a winning stroke without its LevelSolution, from\n"
+          "                  what a player sees (up to --budget attempts, default 300); a level whose\n"
+          "                  solution is hidden is then checked by the solver alone\n"
+          "  --write-solution DIR  DIR/Level_N.solution.json: the solver's first winning stroke\n"
+          "  --report DIR    DIR/report.md (a table of every level's figures) and DIR/difficulty.png\n"
+          "                  (a plot of them across the levels)\n"
           "  --data-dir DIR  play on a kept data folder (no golden check); with --jobs N above 1\n"
           "                  every replay has its own, DIR/level-N (one game per data folder)\n");
       std::exit(0);

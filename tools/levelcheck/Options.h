@@ -1,6 +1,8 @@
 #pragma once
 // levelcheck's command line and the fixed figures every part of it shares.
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ struct Options {
   bool golden = true;
   bool verbose = false;
   bool draw = false;  // draw every frame (--draw, --render)
-  int onlyLevel = 0;
+  std::set<int> levels;  // --level N, repeatable: only these (all when empty)
   int jobs = 1;
   // --data-dir: the game's data folder, kept between runs (the kill test plays on in it); golden
   // values are not compared then.
@@ -36,6 +38,14 @@ struct Options {
   float fingerStep = kFingerStep;
   engine::Vec2 nudge;
   int probe = 0;  // random strokes per level
+  uint32_t probeSeed = 17;  // --probe-seed S: the probe strokes' seed (17 is CI's)
+  int probeSeeds = 0;       // --probe-seeds N: the probe strokes under each of the seeds 1..N instead
+  bool timing = false;      // --timing: the solution pressed at each of PressDelays()
+  bool margin = false;      // --margin: kMarginTrials perturbations of the solution
+  bool solve = false;       // --solve: search each level for a winning stroke without its solution
+  int solveBudget = 300;    // --budget N: the solver's attempts per level
+  fs::path writeSolution;   // --write-solution DIR: DIR/Level_<n>.solution.json of the first win
+  fs::path reportDir;       // --report DIR: DIR/report.md and DIR/difficulty.png
 };
 
 // Reads the command line into `opt` (FOLDER defaults to the level folder). False, with one line on

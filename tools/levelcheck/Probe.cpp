@@ -10,13 +10,19 @@ namespace levelcheck {
 
 using engine::Vec2;
 
-std::vector<Vec2> ProbeStroke(int level, int attempt) {
-  std::mt19937 rng(static_cast<uint32_t>(level * 7919 + attempt * 104729 + 17));
+const char* ProbeKind(int attempt) {
+  static const char* kKind[] = {"flick", "line", "walk"};
+  return kKind[((attempt % 3) + 3) % 3];
+}
+
+std::vector<Vec2> ProbeStroke(int level, int attempt, uint32_t seed) {
+  // CI's seed gives the strokes this checker has always played.
+  std::mt19937 rng(static_cast<uint32_t>(level) * 7919u + static_cast<uint32_t>(attempt) * 104729u + seed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float tau = 6.2831853f;
   auto dir = [](float a) { return Vec2{engine::Cos(a), engine::Sin(a)}; };
   std::vector<Vec2> out{{0, 0}};
-  switch (attempt % 3) {
+  switch (((attempt % 3) + 3) % 3) {
     // The length is drawn before the angle, one statement each: in one expression the order of
     // the two draws would be the compiler's choice, and the strokes would differ between builds.
     case 0: {  // a short flick
@@ -56,11 +62,12 @@ ProbeFigures ProbeOf(const std::vector<Job>& jobs, int level) {
     if (j.stroke != Stroke::Probe || j.level != level) continue;
     ++p.attempts;
     p.seconds += j.seconds;
+    p.seeds.insert(j.seed);
     if (j.result.outcome == "win") {
       ++p.wins;
-      static const char* kKind[] = {"flick", "line", "walk"};
-      p.winners +=
-          (p.winners.empty() ? "" : ", ") + std::to_string(j.attempt) + " (" + kKind[j.attempt % 3] + ")";
+      p.winners += (p.winners.empty() ? "" : ", ") +
+                   (j.seed != kCiProbeSeed ? "seed " + std::to_string(j.seed) + ": " : std::string()) +
+                   std::to_string(j.attempt) + " (" + ProbeKind(j.attempt) + ")";
     }
     if (j.result.outcome == "error") ++p.errors;
     if (j.result.outcome == "win")

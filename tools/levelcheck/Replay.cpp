@@ -14,6 +14,7 @@
 #include "Golden.h"
 #include "Probe.h"
 #include "RagdollWatch.h"
+#include "Strokes.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/app/App.h"
 #include "engine/base/Log.h"
@@ -23,6 +24,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/Record.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Input.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
@@ -37,6 +40,7 @@
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/LevelLookup.h"
+#include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/hazards/TarvoTrap.h"
 #include "game/levels/LevelReplay.h"
@@ -53,6 +57,7 @@ namespace {
 
 constexpr float kBootTimeout = 30.0f;     // game seconds until drawing must be allowed
 constexpr float kOutcomeTimeout = 15.0f;  // game seconds after the release
+constexpr float kLongestHold = 60.0f;     // game seconds a release condition may keep the finger down
 constexpr float kEndShotDelay = 1.2f;     // game seconds after the outcome
 constexpr float kProbeTimeout = 10.0f;    // game seconds after the release of a random stroke
 constexpr float kAfterLoss = 3.0f;        // game seconds the dead character's fall is watched
@@ -68,6 +73,9 @@ class ReplayProbe : public engine::Component {
   static inline float fingerStep = kFingerStep;
   static inline Vec2 nudge;
   static inline int attempt = 0;
+  static inline uint32_t seed = kCiProbeSeed;  // of a probe stroke
+  static inline float pressDelay = 0;          // game seconds from drawing allowed to the press
+  static inline Attempt tryStroke;             // a solver attempt's stroke
   static inline Result result;
   // Game seconds the run goes on after the outcome: with a kept data folder, long enough for the
   // stage flow to save the win (2 s after the goal) and show the end panel.
@@ -281,22 +289,39 @@ class ReplayProbe : public engine::Component {
       if (now > kBootTimeout) End("error", now, "the interface never let the finger through to the level");
       return;
     }
+    if (pressAt_ < 0) {
+      pressAt_ = now + pressDelay;
+      fixedAtStart_ = engine::Time::fixedTime();
+    }
+    if (now < pressAt_) return;  // a player who looks before pressing
+    if (stroke == Stroke::Survey) {
+      result.sight = Survey(*gp, *camera).Encode();
+      return End("survey", now);
+    }
     std::vector<Vec2> points;
-    if (stroke == Stroke::Solution || stroke == Stroke::FromHome) {
-      game::LevelSolution* solution = game::LevelSolution::Of(*gp->GetObject());
-      if (!solution || solution->points.empty())
-        return End("error", now, "the level carries no LevelSolution");
-      points = solution->Stroke(start);
-      for (size_t i = 1; i < points.size(); ++i) points[i] = points[i] + nudge;
+    if (PlaysTheSolution(stroke)) {
+      solution_.Reset(game::LevelSolution::Of(*gp->GetObject()));
+      if (!solution_ || solution_->points.empty()) return End("error", now, kNoSolution);
+      if (std::string fault = solution_->ReleaseFault(); !fault.empty())
+        return End("error", now, "LevelSolution: " + fault);
+      if (stroke == Stroke::Margin) {
+        points = {start};
+        for (Vec2 p : Perturb(solution_->points, start, kMarginSeed, attempt)) points.push_back(p);
+      } else {
+        points = solution_->Stroke(start);
+        for (size_t i = 1; i < points.size(); ++i) points[i] = points[i] + nudge;
+      }
     } else if (stroke == Stroke::Straight) {
       game::Finish* goal = gp->Goal();
       if (!goal) return End("error", now, "the level has no goal");
       points = {start, goal->transform().Position()};
+    } else if (stroke == Stroke::Attempt) {
+      points = {start};
+      points.insert(points.end(), tryStroke.points.begin(), tryStroke.points.end());
     } else {
-      for (Vec2 d : ProbeStroke(level, attempt)) points.push_back(start + d);
+      for (Vec2 d : ProbeStroke(level, attempt, seed)) points.push_back(start + d);
     }
     path_ = game::FingerPath(points, fingerStep);
-    fixedAtStart_ = engine::Time::fixedTime();
     realAtStart_ = engine::Time::realtimeSinceStartup();
     wallAtStart_ = std::chrono::steady_clock::now();
     engine::LogInfo("levelcheck: drawing allowed at " + std::to_string(now) + " s (frame " +
@@ -315,8 +340,17 @@ class ReplayProbe : public engine::Component {
       Feed(engine::InputEventType::PointerMove, camera->WorldToScreenPoint(path_[next_++]));
       return;
     }
+    // The finger stays down at the path's end for a solver attempt's hold, or until the solution's
+    // release condition allows.
+    const float now = engine::Time::time();
+    if (heldSince_ < 0) heldSince_ = now;
+    if (stroke == Stroke::Attempt && now - heldSince_ < tryStroke.hold) return;
+    if (PlaysTheSolution(stroke) && solution_ && !solution_->MayRelease(solution_->SinceLevelStart())) {
+      if (now - heldSince_ > kLongestHold) End("error", now, "the release window never came round");
+      return;
+    }
     Feed(engine::InputEventType::PointerUp, engine::Input::PointerPosition());
-    releasedAt_ = engine::Time::time();
+    releasedAt_ = now;
     if (stroke == Stroke::Solution) Shot("_release");
     phase_ = Phase::Following;
   }
@@ -328,8 +362,48 @@ class ReplayProbe : public engine::Component {
     if (!gp || !drawer) return End("error", now, "the level went away");
     if ((stage && stage->IsOver) || drawer->isEnded) return End(gp->isLose ? "lose" : "win", now);
     if (stroke == Stroke::Probe) TrackCloseness(*gp);
-    const float timeout = stroke == Stroke::Probe ? kProbeTimeout : kOutcomeTimeout;
+    const float timeout = stroke == Stroke::Probe || stroke == Stroke::Attempt ? kProbeTimeout : kOutcomeTimeout;
     if (phase_ == Phase::Following && now - releasedAt_ > timeout) End("timeout", now);
+  }
+
+  // The level as a player sees it: a grid of 0.25-unit cells over the camera's view, each free,
+  // taken by something (terrain, hazard, sea: anything but the character, its anchor and the goal)
+  // or inside a no-draw zone; the start point and the goal.
+  static Sight Survey(game::GamePlayController& gp, engine::Camera& camera) {
+    Sight s;
+    const Vec2 a = camera.ScreenToWorldPoint(Vec2{0, 0});
+    const Vec2 b = camera.ScreenToWorldPoint(
+        Vec2{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+    s.origin = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    s.width = static_cast<int>(std::floor(std::fabs(b.x - a.x) / s.cell));
+    s.height = static_cast<int>(std::floor(std::fabs(b.y - a.y) / s.cell));
+    s.cells.assign(static_cast<size_t>(std::max(0, s.width * s.height)), Cell::Free);
+    s.start = gp.StartPoint();
+    if (game::Finish* goal = gp.Goal()) s.goal = goal->transform().Position();
+    std::vector<const engine::Object*> own;
+    if (game::PlayerController* p = gp.Player()) own.push_back(p->GetObject());
+    if (game::MoveOnLine* m = gp.Anchor()) own.push_back(m->GetObject());
+    if (game::Finish* goal = gp.Goal()) own.push_back(goal->GetObject());
+    auto ours = [&own](const engine::Object* o) {
+      for (; o; o = o->Parent())
+        if (std::find(own.begin(), own.end(), o) != own.end()) return true;
+      return false;
+    };
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        Cell c = Cell::Free;
+        for (engine::Collider2D* col : engine::Physics2D::OverlapPointAll(s.Centre(x, y))) {
+          const engine::Object* o = col->GetObject();
+          if (!col->IsActiveAndEnabled() || ours(o)) continue;
+          if (o->CompareTag("NotDraw") && ((1 << o->Layer()) & game::DrawPhysicsLine::kNotDrawMask)) {
+            c = Cell::NoDraw;
+            break;
+          }
+          c = Cell::Solid;
+        }
+        s.cells[static_cast<size_t>(y * s.width + x)] = c;
+      }
+    return s;
   }
 
   void TrackCloseness(game::GamePlayController& gp) {
@@ -349,6 +423,9 @@ class ReplayProbe : public engine::Component {
   bool watchDone_ = false;
   std::vector<Vec2> path_;
   size_t next_ = 0;
+  float pressAt_ = -1;    // game time of the press, once drawing is allowed
+  float heldSince_ = -1;  // game time the finger reached the path's end
+  engine::Ref<game::LevelSolution> solution_;
   double fixedAtStart_ = 0;
   double realAtStart_ = 0;
   std::chrono::steady_clock::time_point wallAtStart_;
@@ -368,7 +445,9 @@ class ReplayProbe : public engine::Component {
 
 }  // namespace
 
-Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
+Result RunLevel(const Options& opt, const Job& job) {
+  const int level = job.level, attempt = job.attempt;
+  const Stroke stroke = job.stroke;
   game::ResetStatics();
   sdk::ResetForTests();
   const bool keepData = !opt.dataDir.empty();
@@ -376,7 +455,12 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
       std::to_string(level) + (stroke == Stroke::Straight   ? "-straight"
                                : stroke == Stroke::Probe    ? "-probe" + std::to_string(attempt)
                                : stroke == Stroke::FromHome ? "-home"
-                                                            : "");
+                               : stroke == Stroke::Timing   ? "-timing" + std::to_string(attempt)
+                               : stroke == Stroke::Margin   ? "-margin" + std::to_string(attempt)
+                               : stroke == Stroke::Survey   ? "-survey"
+                               : stroke == Stroke::Attempt  ? "-attempt" + std::to_string(attempt)
+                                                            : "") +
+      (stroke == Stroke::Probe && job.seed != kCiProbeSeed ? "-seed" + std::to_string(job.seed) : "");
   // One game per data folder: replays side by side each keep their own under --data-dir.
   fs::path data = keepData
                       ? (opt.jobs > 1 ? opt.dataDir / ("level-" + run) : opt.dataDir)
@@ -398,6 +482,9 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
   ReplayProbe::level = level;
   ReplayProbe::renderDir = opt.renderDir;
   ReplayProbe::attempt = attempt;
+  ReplayProbe::seed = job.seed;
+  ReplayProbe::pressDelay = job.pressDelay;
+  ReplayProbe::tryStroke = job.tryStroke;
   ReplayProbe::fingerStep = opt.fingerStep;
   ReplayProbe::nudge = opt.nudge;
   ReplayProbe::result = Result{};
@@ -405,7 +492,9 @@ Result RunLevel(const Options& opt, int level, Stroke stroke, int attempt) {
 
   engine::AppOptions app;
   app.headless = true;
-  app.noRender = !opt.draw || stroke == Stroke::Probe;  // random strokes only need the simulation
+  // Only the solution, the straight stroke and the run from the home screen are drawn for --draw and
+  // --render: the other strokes need the simulation alone.
+  app.noRender = !opt.draw || (stroke != Stroke::Solution && stroke != Stroke::Straight && stroke != Stroke::FromHome);
   app.dataDir = data;
   app.assetsDir = opt.assets;
   if (stroke != Stroke::FromHome) app.extra = {"--level", std::to_string(level)};
@@ -458,7 +547,7 @@ std::string Encode(const Job& j) {
          std::to_string(j.result.gameSeconds) + "\t" + std::to_string(j.result.playSeconds) + "\t" +
          std::to_string(j.result.playWall) + "\t" + note + "\t" + std::to_string(j.result.closest) + "\t" +
          std::to_string(j.result.jointGap) + "\t" + j.result.gapAt + "\t" + j.result.passThrough + "\t" +
-         errs + "\n";
+         errs + "\t" + j.result.sight + "\n";
 }
 void Decode(const std::string& line, Job& j) {
   std::vector<std::string> f;
@@ -488,6 +577,10 @@ void Decode(const std::string& line, Job& j) {
   j.result.gapAt = f[11];
   j.result.passThrough = f[12];
   std::string errs = f[13];
+  if (f.size() > 14) {
+    j.result.sight = f[14];
+    if (!j.result.sight.empty() && j.result.sight.back() == '\n') j.result.sight.pop_back();
+  }
   if (!errs.empty() && errs.back() == '\n') errs.pop_back();
   std::replace(errs.begin(), errs.end(), '\x1f', '\n');
   j.result.firstErrors = errs;
@@ -495,7 +588,7 @@ void Decode(const std::string& line, Job& j) {
 
 static void RunOne(const Options& opt, Job& j) {
   auto t0 = std::chrono::steady_clock::now();
-  j.result = RunLevel(opt, j.level, j.stroke, j.attempt);
+  j.result = RunLevel(opt, j);
   j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -564,7 +657,7 @@ void RunJobs(const Options& opt, std::vector<Job>& jobs) {
 std::vector<Job> PlanJobs(const Options& opt, const std::vector<int>& levels) {
   std::vector<Job> jobs;
   for (int n : levels) {
-    if (opt.onlyLevel && n != opt.onlyLevel) continue;
+    if (!opt.levels.empty() && !opt.levels.count(n)) continue;
     jobs.push_back({n, Stroke::Solution, {}, 0});
     if (n >= kFirstStraightLevel && opt.dataDir.empty()) jobs.push_back({n, Stroke::Straight, {}, 0});
   }
@@ -573,9 +666,24 @@ std::vector<Job> PlanJobs(const Options& opt, const std::vector<int>& levels) {
     for (size_t i = 0; i < plainJobs; ++i)
       if (jobs[i].stroke == Stroke::Solution && OpensWithAnAttack(jobs[i].level))
         jobs.push_back({jobs[i].level, Stroke::FromHome, {}, 0});
-  for (size_t i = 0; i < plainJobs; ++i)
-    if (jobs[i].stroke == Stroke::Solution)
-      for (int a = 0; a < opt.probe; ++a) jobs.push_back({jobs[i].level, Stroke::Probe, {}, 0, a});
+  std::vector<uint32_t> seeds{opt.probeSeed};
+  if (opt.probeSeeds > 0) {
+    seeds.clear();
+    for (int s = 1; s <= opt.probeSeeds; ++s) seeds.push_back(static_cast<uint32_t>(s));
+  }
+  for (size_t i = 0; i < plainJobs; ++i) {
+    if (jobs[i].stroke != Stroke::Solution) continue;
+    const int n = jobs[i].level;
+    for (uint32_t seed : seeds)
+      for (int a = 0; a < opt.probe; ++a) jobs.push_back({n, Stroke::Probe, {}, 0, a, seed});
+    if (opt.timing) {
+      const std::vector<float> delays = PressDelays();
+      for (size_t d = 0; d < delays.size(); ++d)
+        jobs.push_back({n, Stroke::Timing, {}, 0, static_cast<int>(d), kCiProbeSeed, delays[d]});
+    }
+    if (opt.margin)
+      for (int a = 0; a < kMarginTrials; ++a) jobs.push_back({n, Stroke::Margin, {}, 0, a});
+  }
   return jobs;
 }
 

@@ -44,7 +44,8 @@ void PrintLevel(const std::vector<Job>& jobs, int level, const Verdict& v) {
   const Job* solution = nullptr;
   double seconds = 0, simulated = 0, play = 0, playWall = 0;
   for (const Job& j : jobs) {
-    if (j.level != level || j.stroke == Stroke::Probe) continue;
+    if (j.level != level || (j.stroke != Stroke::Solution && j.stroke != Stroke::Straight && j.stroke != Stroke::FromHome))
+      continue;
     if (j.stroke == Stroke::Solution && !solution) solution = &j;
     seconds += j.seconds;
     simulated += j.result.gameSeconds;
@@ -60,11 +61,16 @@ void PrintLevel(const std::vector<Job>& jobs, int level, const Verdict& v) {
     return;
   }
   std::printf("%-9s %-7s step %5ld  hash %s  %s%s%s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
-              name.c_str(), r.outcome.c_str(), r.step, Hex(r.hash).c_str(), v.golden.c_str(),
+              name.c_str(), v.hidden ? "hidden" : r.outcome.c_str(), r.step, Hex(r.hash).c_str(), v.golden.c_str(),
               (v.straight + v.home).c_str(), v.probe.c_str(), v.ragdoll.c_str(), seconds,
               seconds > 0 ? simulated / seconds : 0.0, playWall > 0 ? play / playWall : 0.0,
-              r.note.empty() ? "" : ("  " + r.note).c_str(), v.pass ? "" : "  FAIL");
+              v.hidden         ? "  no LevelSolution: the solver alone checks the level"
+              : r.note.empty() ? ""
+                               : ("  " + r.note).c_str(),
+              v.pass ? "" : "  FAIL");
   std::printf("          hazards: %s\n", HazardKinds(level).c_str());
+  for (const std::string* line : {&v.timing, &v.margin})
+    if (!line->empty()) std::printf("          %s%s\n", line->c_str(), line->find("  (") != std::string::npos ? "  FAIL" : "");
   if (r.errors > 0)
     std::printf("    %d error line%s logged during the replay:%s\n", r.errors, r.errors == 1 ? "" : "s",
                 r.firstErrors.c_str());

@@ -13,6 +13,14 @@ const char* StrokeName(const Job& j) {
       return "straight stroke";
     case Stroke::FromHome:
       return "from the home screen";
+    case Stroke::Timing:
+      return "timing trial";
+    case Stroke::Margin:
+      return "perturbed solution";
+    case Stroke::Survey:
+      return "survey";
+    case Stroke::Attempt:
+      return "solver attempt";
     case Stroke::Probe:
       break;
   }
@@ -30,7 +38,13 @@ std::string RagdollText(const std::vector<Job>& jobs, int level, bool& ok) {
   std::string through;
   auto who = [](const Job& j) {
     std::string name = StrokeName(j);
-    if (j.stroke == Stroke::Probe) name.append(1, ' ').append(std::to_string(j.attempt));
+    if (j.stroke == Stroke::Probe || j.stroke == Stroke::Margin) name.append(1, ' ').append(std::to_string(j.attempt));
+    if (j.stroke == Stroke::Probe && j.seed != kCiProbeSeed) name += " of seed " + std::to_string(j.seed);
+    if (j.stroke == Stroke::Timing) {
+      char press[48];
+      std::snprintf(press, sizeof press, " pressed at %.2f s", j.pressDelay);
+      name += press;
+    }
     return name;
   };
   for (const Job& j : jobs) {
@@ -63,9 +77,56 @@ std::string RagdollText(const std::vector<Job>& jobs, int level, bool& ok) {
   return out;
 }
 
+// The timing or margin trials of one level: how many won, and which did not ("1.25, 2.00" for
+// press times, "3, 17" for perturbations).
+struct Trials {
+  int tries = 0, wins = 0;
+  std::string losers;
+  double Fraction() const { return tries ? static_cast<double>(wins) / tries : 0.0; }
+};
+
+Trials TrialsOf(const std::vector<Job>& jobs, int level, Stroke kind) {
+  Trials t;
+  for (const Job& j : jobs) {
+    if (j.stroke != kind || j.level != level) continue;
+    ++t.tries;
+    if (j.result.outcome == "win") {
+      ++t.wins;
+      continue;
+    }
+    char buf[32];
+    if (kind == Stroke::Timing)
+      std::snprintf(buf, sizeof buf, "%.2f", j.pressDelay);
+    else
+      std::snprintf(buf, sizeof buf, "%d", j.attempt);
+    t.losers += (t.losers.empty() ? "" : ", ") + std::string(buf);
+  }
+  return t;
+}
+
 }  // namespace
 
-Verdict Judge(const std::vector<Job>& jobs, int level, GoldenMode mode, const Golden* golden) {
+std::string ProbeLimit(int level, int wins, int attempts, int seeds) {
+  if (level < kFirstStraightLevel || wins <= 0) return {};
+  if (seeds <= 1) return "NO RANDOM STROKE MAY WIN";
+  if (static_cast<long long>(wins) * 1000 > attempts) return "AT MOST 1 RANDOM WIN IN 1,000";
+  return {};
+}
+
+std::string TimingLimit(int level, double fraction) {
+  if (level < kFirstStraightLevel || fraction >= kMinTimingFraction) return {};
+  return "UNDER 0.8";
+}
+
+std::string MarginLimit(int level, double fraction) {
+  if (level < kFirstStraightLevel) return {};
+  if (fraction < kMinMargin) return "UNDER 0.2";
+  if (level >= kFirstTightLevel && fraction > kMaxMargin) return "OVER 0.9";
+  return {};
+}
+
+Verdict Judge(const std::vector<Job>& jobs, int level, GoldenMode mode, const Golden* golden,
+              bool solutionMayBeHidden) {
   Verdict v;
   const Job* solution = nullptr;
   const Job* straight = nullptr;
@@ -80,7 +141,8 @@ Verdict Judge(const std::vector<Job>& jobs, int level, GoldenMode mode, const Go
     v.skipped = true;
     return v;
   }
-  bool ok = r.outcome == "win";
+  v.hidden = solutionMayBeHidden && r.outcome == "error" && r.note == kNoSolution;
+  bool ok = r.outcome == "win" || v.hidden;
   if (r.outcome == "win") {
     if (mode != GoldenMode::Check) {
       v.golden = mode == GoldenMode::Update ? "golden updated" : "golden not checked";
@@ -122,14 +184,40 @@ Verdict Judge(const std::vector<Job>& jobs, int level, GoldenMode mode, const Go
   const ProbeFigures& probe = v.probes;
   if (probe.attempts > 0) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, ", random wins %d/%d (%.0f%%), difficulty %.0f", probe.wins,
-                  probe.attempts, 100.0 * probe.wins / probe.attempts, probe.difficulty);
+    const int seeds = static_cast<int>(probe.seeds.size());
+    std::string over;
+    if (seeds > 1)
+      over = " over seeds " + std::to_string(*probe.seeds.begin()) + "-" + std::to_string(*probe.seeds.rbegin());
+    std::snprintf(buf, sizeof buf, ", random wins %d/%d (%.*f%%)%s, difficulty %.0f", probe.wins, probe.attempts,
+                  seeds > 1 ? 1 : 0, 100.0 * probe.wins / probe.attempts, over.c_str(), probe.difficulty);
     v.probe = buf;
     if (probe.errors) v.probe += " (" + std::to_string(probe.errors) + " attempts ended in an error)";
-    if (level >= kFirstStraightLevel && probe.wins > 0) {
-      v.probe += " (NO RANDOM STROKE MAY WIN: attempt " + probe.winners + ")";
+    const std::string limit = ProbeLimit(level, probe.wins, probe.attempts, seeds);
+    if (!limit.empty()) {
+      v.probe += " (" + limit + ": " + (seeds > 1 ? "" : "attempt ") + probe.winners + ")";
       ok = false;
+    } else if (probe.wins > 0) {
+      v.probe += " (" + probe.winners + ")";
     }
+  }
+  if (const Trials t = TrialsOf(jobs, level, Stroke::Timing); t.tries > 0) {
+    const std::string limit = TimingLimit(level, t.Fraction());
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "timing: %d/%d press times win (%.2f)", t.wins, t.tries, t.Fraction());
+    v.timing = buf;
+    if (!t.losers.empty()) v.timing += ", no win pressed at " + t.losers + " s";
+    if (!limit.empty()) v.timing += "  (" + limit + ")";
+    v.timingFraction = t.Fraction();
+    ok = ok && limit.empty();
+  }
+  if (const Trials t = TrialsOf(jobs, level, Stroke::Margin); t.tries > 0) {
+    const std::string limit = MarginLimit(level, t.Fraction());
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "margin: %d/%d perturbed solutions win (%.2f)", t.wins, t.tries, t.Fraction());
+    v.margin = buf;
+    if (!limit.empty()) v.margin += "  (" + limit + ")";
+    v.marginFraction = t.Fraction();
+    ok = ok && limit.empty();
   }
   v.ragdoll = RagdollText(jobs, level, ok);
   v.pass = ok;

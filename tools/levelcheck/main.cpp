@@ -1,5 +1,6 @@
 // levelcheck [--assets DIR] [--render DIR] [--draw] [--update-golden] [--no-golden] [--level N]
-//            [--jobs N] [--probe N] [--verbose] [FOLDER...]
+//            [--jobs N] [--probe N] [--probe-seed S | --probe-seeds N] [--timing] [--margin]
+//            [--solve [--budget N] [--write-solution DIR]] [--report DIR] [--verbose] [FOLDER...]
 //
 // Checks level data and plays every level's solution through the game as the binary runs it.
 //
@@ -35,7 +36,24 @@
 // random win rate and its difficulty, 100 × (1 − the mean closeness of the attempts to the goal),
 // closeness being e^(−d / 3) for the nearest any body of the character came to the goal (1 for a
 // win); from Level_4 on a random win fails the check. Each level's line also lists the hazard kinds
-// it uses; the contact sheets carry the difficulty under each level.
+// it uses; the contact sheets carry the difficulty under each level. --probe-seed S plays the
+// strokes of another seed (default 17, CI's); --probe-seeds N plays N strokes under each of the
+// seeds 1..N instead, and from Level_4 on at most one in 1,000 of all of them may win.
+//
+// A solution whose LevelSolution has a release condition is held at its end, the finger down, until
+// the level's rhythm comes round to its window, and released then, as a player watching the
+// hazard would (see LevelSolution.h); every replay of the solution does the same. --timing replays
+// the solution pressed 0.5, 0.75, ... 6 s after drawing is allowed (23 times): from Level_4 on at
+// least 0.8 of them must win. --margin replays 50 seeded perturbations of the solution (every
+// point moved up to 0.15 units, each kept 0.15 from the one before so the drawer keeps it): from
+// Level_4 on at least 0.2 must win, from Level_13 on at most 0.9.
+//
+// --solve searches each level for a winning stroke without its LevelSolution (Solver.h, Search.h):
+// it looks at the level once when drawing is allowed, then plays up to --budget seeded attempts
+// (default 300) until 12 have won, and gives the attempt of the first win and the families of
+// the winning strokes; from Level_1 on a level it cannot win fails. A level without a LevelSolution
+// is then left to the solver. --write-solution DIR stores the first winning stroke. --report DIR
+// writes DIR/report.md (every level's figures) and DIR/difficulty.png (a plot of them).
 //
 // Every replay also watches the ragdoll in every physics step from the first press until a win
 // freezes it, following a lost character's fall for 3 s more: the two anchor points of each hinge
@@ -68,10 +86,12 @@
 #include <string>
 #include <vector>
 
+#include "FairnessReport.h"
 #include "Golden.h"
 #include "Options.h"
 #include "Replay.h"
 #include "Report.h"
+#include "Search.h"
 #include "Validation.h"
 #include "Verdict.h"
 #include "engine/anim/SkeletonComponent.h"
@@ -131,6 +151,10 @@ int main(int argc, char** argv) {
   }
   auto t0 = std::chrono::steady_clock::now();
   RunJobs(opt, jobs);
+  std::map<int, Search> searches;
+  if (opt.solve)
+    for (const Job& j : jobs)
+      if (j.stroke == Stroke::Solution && j.result.outcome != "skipped") searches[j.level] = SolveLevel(opt, j.level);
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
   const GoldenMode mode = ModeOf(opt);
@@ -139,12 +163,37 @@ int main(int argc, char** argv) {
   std::map<std::string, Golden> fresh = golden;
   int skipped = 0;
   std::map<int, std::string> sheetLabels;
+  std::vector<ReportRow> report;
   for (const Job& j : jobs) {
     if (j.stroke != Stroke::Solution) continue;
     const std::string name = "Level_" + std::to_string(j.level);
     auto g = golden.find(name);
-    const Verdict v = Judge(jobs, j.level, mode, g == golden.end() ? nullptr : &g->second);
+    const Verdict v = Judge(jobs, j.level, mode, g == golden.end() ? nullptr : &g->second, opt.solve);
     PrintLevel(jobs, j.level, v);
+    ReportRow& row = report.emplace_back();
+    row.level = j.level;
+    row.hazards = HazardKinds(j.level);
+    row.timing = v.timingFraction;
+    row.margin = v.marginFraction;
+    if (v.probes.attempts > 0) {
+      row.probeWins = v.probes.wins;
+      row.probeAttempts = v.probes.attempts;
+      row.probeSeeds = static_cast<int>(v.probes.seeds.size());
+      row.difficulty = v.probes.difficulty;
+    }
+    if (auto it = searches.find(j.level); it != searches.end()) {
+      const Search& s = it->second;
+      std::printf("          %s\n", SearchText(s).c_str());
+      ok = ok && s.firstWin > 0;
+      row.solverFirst = std::max(0, s.firstWin);
+      row.solverTried = s.tried;
+      row.solverWins = s.wins;
+      row.solverFamilies = s.families;
+      if (s.firstWin > 0 && !opt.writeSolution.empty() && !WriteSolution(opt.writeSolution, j.level, s)) {
+        std::printf("          cannot write the solution into %s\n", opt.writeSolution.string().c_str());
+        ok = false;
+      }
+    }
     if (v.skipped) ++skipped;
     if (j.result.outcome == "win") fresh[name] = {j.result.step, j.result.hash};
     if (v.probes.attempts > 0) {
@@ -179,6 +228,15 @@ int main(int argc, char** argv) {
     for (const Job& j : jobs)
       if (j.stroke == Stroke::Solution) rendered.push_back(j.level);
     WriteSheets(opt.renderDir, rendered, sheetLabels);
+  }
+  if (!opt.reportDir.empty()) {
+    if (WriteReport(opt.reportDir, report, opt.solveBudget, engine::Assets::Resolve("fonts/DejaVuSans-Bold.ttf")))
+      std::printf("wrote %s and %s\n", (opt.reportDir / "report.md").string().c_str(),
+                  (opt.reportDir / "difficulty.png").string().c_str());
+    else {
+      std::printf("cannot write the report into %s\n", opt.reportDir.string().c_str());
+      ok = false;
+    }
   }
   if (opt.updateGolden) {
     if (WriteGolden(goldenFile, fresh))

@@ -71,6 +71,55 @@ TEST(LevelSolutionTest, StrokeBeginsAtTheStartPointAndFindsTheLevelsSolutionFrom
   EXPECT_EQ(game::LevelSolution::Of(*engine::Object::Create("Elsewhere")), nullptr);
 }
 
+struct ReleaseCase {
+  std::string name;
+  float cycle, from, to;
+  float at;  // seconds since the level's start
+  bool releases;
+};
+
+class ReleaseConditionTest : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ReleaseConditionTest, ReleasesOnlyInThePhaseWindow) {
+  const ReleaseCase& c = GetParam();
+  game::LevelSolution s;
+  s.releaseCycle = c.cycle;
+  s.releaseFrom = c.from;
+  s.releaseTo = c.to;
+  EXPECT_EQ(s.MayRelease(c.at), c.releases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReleaseConditionTest,
+    ::testing::Values(ReleaseCase{"NoCycleReleasesAtOnce", 0, 0, 0, 0.3f, true},
+                      ReleaseCase{"BeforeTheWindow", 4, 1, 2, 0.99f, false},
+                      ReleaseCase{"WindowOpensOnItsFirstInstant", 4, 1, 2, 1.0f, true},
+                      ReleaseCase{"WindowClosesBeforeItsEnd", 4, 1, 2, 2.0f, false},
+                      ReleaseCase{"LaterCycleComesRoundAgain", 4, 1, 2, 9.5f, true},
+                      ReleaseCase{"LaterCycleOutsideTheWindow", 4, 1, 2, 7.5f, false},
+                      ReleaseCase{"WrappedWindowBeforeTheCycleEnd", 4, 3.5f, 0.5f, 7.8f, true},
+                      ReleaseCase{"WrappedWindowAfterTheCycleStart", 4, 3.5f, 0.5f, 8.2f, true},
+                      ReleaseCase{"WrappedWindowMiddleIsShut", 4, 3.5f, 0.5f, 6.0f, false},
+                      ReleaseCase{"NegativeCycleNeverReleases", -1, 0, 0.5f, 0.2f, false},
+                      ReleaseCase{"EmptyWindowNeverReleases", 4, 1, 1, 1.0f, false},
+                      ReleaseCase{"WindowPastTheCycleNeverReleases", 4, 3, 5, 3.5f, false}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& i) { return i.param.name; });
+
+TEST(ReleaseConditionTest, NamesWhatMakesAConditionUnplayable) {
+  game::LevelSolution s;
+  EXPECT_EQ(s.ReleaseFault(), "");
+  s.releaseCycle = std::nanf("");
+  EXPECT_NE(s.ReleaseFault(), "");
+  s.releaseCycle = 3;
+  s.releaseFrom = 2.5f;
+  s.releaseTo = 0.5f;
+  EXPECT_EQ(s.ReleaseFault(), "") << "a window may wrap round the cycle's end";
+  s.releaseTo = 2.5f;
+  EXPECT_EQ(s.ReleaseFault(), "the release window is empty");
+  s.releaseFrom = -0.1f;
+  EXPECT_EQ(s.ReleaseFault(), "the release window lies outside the cycle");
+}
+
 TEST(HashBodiesTest, FollowsEveryDynamicBodyPoseAndTheirOrder) {
   engine::Engine eng;
   eng.AddModule(std::make_unique<engine::PhysicsModule>());
