@@ -114,7 +114,7 @@ void Canvas::FillPixelPolygon(std::span<const Vec2> px, const Color& c) {
       src.BlendRun(row, n, cov[0]);
       return;
     }
-    for (int i = 0; i < n; ++i) src.Blend(row[i], cov[i]);
+    src.BlendEach(row, cov, n);
   });
 }
 
@@ -169,7 +169,7 @@ void Canvas::FillUprightConvex(std::span<const Vec2> px, const Color& c, bool sl
       src.BlendRun(row, count, cov[0]);
       return;
     }
-    for (int i = 0; i < count; ++i) src.Blend(row[i], cov[i]);
+    src.BlendEach(row, cov, count);
   };
   // Rows above the middle and its first row, which is kept.
   raster.Begin(x0, y0, x1, ma + 1);

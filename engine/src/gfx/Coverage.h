@@ -37,11 +37,17 @@ class CoverageRaster {
   std::vector<int> rowMin_, rowMax_;
 };
 
-// The first cell in [i, end) that is not zero (either sign), or end: eight cells at a time, as long
-// stretches between a shape's edges are all zero.
+// The first cell in [i, end) that is not zero (either sign), or end: sixteen or eight cells at a
+// time, as long stretches between a shape's edges are all zero.
 inline int SkipZeroCells(const float* row, int i, int end) {
 #if defined(__SSE2__)
   const __m128i magnitude = _mm_set1_epi32(0x7FFFFFFF);
+  auto load = [row](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k)); };
+  for (; i + 16 <= end; i += 16) {
+    const __m128i any = _mm_and_si128(
+        _mm_or_si128(_mm_or_si128(load(i), load(i + 4)), _mm_or_si128(load(i + 8), load(i + 12))), magnitude);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+  }
   for (; i + 8 <= end; i += 8) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 4));

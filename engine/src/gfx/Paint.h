@@ -209,6 +209,36 @@ struct SolidSource {
       }
     }
   }
+  // Blends n pixels, each with its own coverage 0..1: as Blend does one by one, four at a time
+  // where the four targets are opaque (each channel p + Div255(d * (255 - ca)) with p the colour
+  // times the pixel's ca, which also gives the untouched pixel for ca 0 and the colour for 255).
+  void BlendEach(uint32_t* px, const float* coverage, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 alpha = _mm_set1_ps(static_cast<float>(a)), half = _mm_set1_ps(0.5f);
+    const __m128i colourRB = _mm_set1_epi32(static_cast<int>(r | b << 16)), colourG = _mm_set1_epi32(static_cast<int>(g));
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257), k255 = _mm_set1_epi16(255);
+    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF), opaqueBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto div255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, k128), k257); };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaqueBits), opaqueBits)) != 0xFFFF) {
+        for (int k = i; k < i + 4; ++k) Blend(px[k], coverage[k]);
+        continue;
+      }
+      const __m128i ca32 = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(coverage + i), alpha), half));
+      const __m128i ca = _mm_or_si128(ca32, _mm_slli_epi32(ca32, 16));  // each pixel's ca in both lanes
+      const __m128i ia = _mm_sub_epi16(k255, ca);
+      const __m128i rb = _mm_add_epi16(div255(_mm_mullo_epi16(colourRB, ca)),
+                                       div255(_mm_mullo_epi16(_mm_and_si128(d, lowBytes), ia)));
+      const __m128i ga = _mm_add_epi16(div255(_mm_mullo_epi16(colourG, ca)),
+                                       div255(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), ia)));
+      const __m128i out = _mm_or_si128(_mm_or_si128(rb, _mm_slli_epi32(ga, 8)), opaqueBits);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
+    }
+#endif
+    for (; i < n; ++i) Blend(px[i], coverage[i]);
+  }
   // Blends with coverage 0..1.
   void Blend(uint32_t& px, float coverage) const {
     uint32_t ca = static_cast<uint32_t>(coverage * static_cast<float>(a) + 0.5f);

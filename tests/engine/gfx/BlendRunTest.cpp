@@ -92,3 +92,34 @@ TEST(BlendRunTest, FillSetsExactlyTheRunAtAnyAlignment) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shape edges blend each pixel with its own coverage, several at a time over opaque targets: the
+// result must be the pixel-by-pixel blend exactly, for coverages of 0, 1 and between.
+TEST(BlendRunTest, PerPixelCoveragesGiveThePixelByPixelBlend) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<uint32_t> byte(0, 255), len(0, 19), kind(0, 9);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int trial = 0; trial < 4000; ++trial) {
+    const engine::gfxdetail::SolidSource src{byte(rng), byte(rng), byte(rng), trial % 2 ? 255u : byte(rng)};
+    const int n = static_cast<int>(len(rng));
+    std::vector<float> coverage(static_cast<size_t>(n));
+    for (float& c : coverage) {
+      const uint32_t k = kind(rng);
+      c = k == 0 ? 0.0f : k == 1 ? 1.0f : k == 2 ? unit(rng) * 0.004f : unit(rng);
+    }
+    std::vector<uint32_t> run(static_cast<size_t>(n) + 2);
+    for (uint32_t& p : run) {
+      const uint32_t k = kind(rng);
+      const uint32_t alpha = k < 8 ? 255u : k == 8 ? 0u : byte(rng);
+      p = byte(rng) | byte(rng) << 8 | byte(rng) << 16 | alpha << 24;
+    }
+    std::vector<uint32_t> expected = run;
+    for (int i = 0; i < n; ++i) src.Blend(expected[static_cast<size_t>(i) + 1], coverage[static_cast<size_t>(i)]);
+    src.BlendEach(run.data() + 1, coverage.data(), n);
+    ASSERT_EQ(run, expected) << "trial " << trial << ", " << n << " pixels";
+  }
+}
+
+}  // namespace
