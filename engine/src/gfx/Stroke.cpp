@@ -253,6 +253,17 @@ struct Segment {
     end = a.p + dirU * len;
   }
 
+  // Lowers row[x] for x in [from, to) to this segment's distance where that is nearer, leaving full
+  // pixels as they are (no segment can change them).
+  void LowerDistances(float* row, int from, int to, float yc) const {
+    float t, cross, r;
+    for (int x = from; x < to; ++x) {
+      if (row[x] <= kFull) continue;
+      const float d = Measure(x, yc, t, cross, r);
+      if (d < row[x]) row[x] = d;
+    }
+  }
+
   // The x intervals [lo, hi] of row y = yc within `outer` of the segment and within `inner` of it
   // (the straight part, with the round ends for `outer` and, if `innerCaps`, for `inner`); an
   // interval with lo > hi is missed. Both are bounds with margins: a few float roundings off the
@@ -393,13 +404,14 @@ void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vecto
   const int segCount = std::max<int>(1, static_cast<int>(line.verts.size()) - 1);
   for (int si = 0; si < segCount; ++si) {
     const Segment g(line, si, segCount);
-    // Every pixel closer than 0.5 to the capsule lies within `outer` of the segment (a butt end's
-    // corner reaches a little further than its width); every pixel within `inner` of it is at least
-    // 0.625 inside, so fully covered. Far from the origin the margins could be lost to float error,
-    // so there every pixel of the row's reach is measured.
+    // Every pixel centre closer than 0.5 to the capsule lies within `reach` of the segment, and
+    // within 0.21 more of it past a butt end (its corner): `outer` leaves a margin beyond that.
+    // Every pixel centre within `inner` of it is at least 0.625 inside, so fully covered. Far from
+    // the origin the margins could be lost to float error, so there every pixel of the row's reach
+    // is measured.
     const bool exactSpans = std::max({std::fabs(g.a.p.x), std::fabs(g.a.p.y), std::fabs(g.b.p.x),
                                       std::fabs(g.b.p.y)}) < kSpanLimit;
-    const float outer = g.reach + 0.5f;
+    const float outer = g.reach + 0.25f;
     const float inner = std::min(g.a.r, g.b.r) - 0.625f;
     const bool innerCaps = !g.buttStart && !g.buttEnd;
     ForEachReachedRow(g, w, [&](int y, float yc, int xs, int xe) {
@@ -409,8 +421,8 @@ void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vecto
         float olo, ohi, ilo, ihi;
         g.RowSpans(yc, outer, inner, innerCaps, olo, ohi, ilo, ihi);
         if (!(olo <= ohi)) return;
-        const int os = FloorIn(olo - 0.5f, xs, xe);
-        const int oe = CeilIn(ohi - 0.5f, xs - 1, xe - 1) + 1;
+        const int os = CeilIn(olo - 0.5f, xs, xe);
+        const int oe = FloorIn(ohi - 0.5f, xs - 1, xe - 1) + 1;
         xs = os;
         xe = oe;
         is = ie = xs;
@@ -448,16 +460,8 @@ void NearestDistances(const PreparedLine& line, const PixelWindow& w, std::vecto
     if (e.seg != si) g.emplace(line, si = e.seg, segCount);
     float* row = dist.data() + static_cast<size_t>(e.y - w.y0) * bw - w.x0;
     const float yc = e.y + 0.5f;
-    auto edge = [&](int from, int to) {
-      float t, cross, r;
-      for (int x = from; x < to; ++x) {
-        if (row[x] <= kFull) continue;  // full: no segment can change it
-        const float d = g->Measure(x, yc, t, cross, r);
-        if (d < row[x]) row[x] = d;
-      }
-    };
-    edge(e.xs, e.is);
-    edge(e.ie, e.xe);
+    g->LowerDistances(row, e.xs, e.is, yc);
+    g->LowerDistances(row, e.ie, e.xe, yc);
   }
 }
 
