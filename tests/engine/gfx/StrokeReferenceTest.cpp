@@ -222,6 +222,15 @@ void ExpectDefinedPixels(const Case& c) {
   const int cy1 = std::min(kH, static_cast<int>(std::ceil(c.clip.Bottom())));
   const bool drawn = c.style.width > 0 && line.scale > 0;
   const int segs = SegmentCount(line);
+  // No pixel centre farther than the widest half width and 1 from every point can be covered (a
+  // butt end's corner reaches 0.21 past the half width and 0.5): those are only checked to be as
+  // they were.
+  double rmax = 0, bx0 = 1e30, by0 = 1e30, bx1 = -1e30, by1 = -1e30;
+  for (const LinePoint& p : line.pts) {
+    rmax = std::max(rmax, p.r);
+    bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+  }
+  const double pad = rmax + 1.0;
   const bool textured = c.style.texture && !c.style.texture->Empty();
   const double tolerance = textured ? kTextureTolerance : kTolerance;
   int wrong = 0;
@@ -229,8 +238,9 @@ void ExpectDefinedPixels(const Case& c) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const Rgba8 got = actual.Get(x, y), old = before.Get(x, y);
-      const bool inClip = drawn && x >= cx0 && x < cx1 && y >= cy0 && y < cy1;
       const double px = x + 0.5, py = y + 0.5;
+      const bool inClip = drawn && x >= cx0 && x < cx1 && y >= cy0 && y < cy1 && px > bx0 - pad &&
+                          px < bx1 + pad && py > by0 - pad && py < by1 + pad;
       double least = std::numeric_limits<double>::infinity();
       for (int k = 0; inClip && k < segs; ++k) least = std::min(least, Measure(line, k, px, py).d);
       const double cov = std::clamp(0.5 - least, 0.0, 1.0);
