@@ -3,8 +3,9 @@
 // round-capped line of 200 points 24 pixels wide at 1080x1920 (12 at 540x960), a full-screen 50 %
 // dim and a rounded panel, each part alone and all of them in a row ("whole"), at 540x960 and
 // 1080x1920. The scene is laid out in 540x960 units and scaled to the frame on both sides.
-// Ours and cairo are timed side by side, draw for draw; the end lists "ratio <part> <size>: R"
-// (our time / cairo's; below 1 is faster). SKYHOOK_BENCH_FRAME=/tmp/f writes both pictures of the
+// Ours and cairo are timed side by side, draw for draw, by the wall clock and by the thread's CPU
+// clock (which a shared machine's other work does not inflate); the end lists
+// "ratio <part> <size>: R (cpu C)" (our time / cairo's; below 1 is faster). SKYHOOK_BENCH_FRAME=/tmp/f writes both pictures of the
 // whole scene (/tmp/f_ours_<width>.png, /tmp/f_cairo_<width>.png) to compare them by eye.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,9 +160,19 @@ void DrawCairo(cairo_t* cr, Part part, float scale, int width, int height) {
   }
 }
 
-std::map<std::string, double>& Ratios() {
-  static std::map<std::string, double> ratios;
+struct Ratio {
+  double wall = 0, cpu = 0;
+};
+std::map<std::string, Ratio>& Ratios() {
+  static std::map<std::string, Ratio> ratios;
   return ratios;
+}
+
+// Seconds of CPU time this thread has used.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct OurFrame {
@@ -184,7 +196,8 @@ struct CairoFrame {
 
 // One benchmark per part and size; each iteration draws the part once with ours and once with
 // cairo, each timed on its own, so both sides meet the same load on a shared machine. Counters:
-// ours and cairo (microseconds per draw) and ratio (ours / cairo over the run).
+// ours and cairo (wall microseconds per draw), ratio (ours / cairo over the run) and cpu_ratio (the
+// same by CPU time).
 void BM_Compare(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const Part part = static_cast<Part>(state.range(0));
@@ -194,26 +207,32 @@ void BM_Compare(benchmark::State& state) {
   CairoFrame cairo(w, h);
   DrawOurs(ours.canvas, kSky, scale, w, h);  // an opaque frame below every part, as in the game
   DrawCairo(cairo.cr, kSky, scale, w, h);
-  double oursS = 0, cairoS = 0;
+  double oursS = 0, cairoS = 0, oursCpu = 0, cairoCpu = 0;
   for (auto _ : state) {
+    const double c0 = ThreadSeconds();
     auto t0 = Clock::now();
     DrawOurs(ours.canvas, part, scale, w, h);
     benchmark::DoNotOptimize(ours.image.Pixels());
     auto t1 = Clock::now();
+    const double c1 = ThreadSeconds();
     DrawCairo(cairo.cr, part, scale, w, h);
     cairo_surface_flush(cairo.surface);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo.surface));
     auto t2 = Clock::now();
+    const double c2 = ThreadSeconds();
     oursS += std::chrono::duration<double>(t1 - t0).count();
     cairoS += std::chrono::duration<double>(t2 - t1).count();
+    oursCpu += c1 - c0;
+    cairoCpu += c2 - c1;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_us"] = oursS * 1e6 / n;
   state.counters["cairo_us"] = cairoS * 1e6 / n;
   state.counters["ratio"] = cairoS > 0 ? oursS / cairoS : 0;
+  state.counters["cpu_ratio"] = cairoCpu > 0 ? oursCpu / cairoCpu : 0;
   const std::string label = std::string(kPartNames[part]) + " " + std::to_string(w) + "x" + std::to_string(h);
   state.SetLabel(label);
-  Ratios()[label] = cairoS > 0 ? oursS / cairoS : 0;
+  Ratios()[label] = {cairoS > 0 ? oursS / cairoS : 0, cairoCpu > 0 ? oursCpu / cairoCpu : 0};
 }
 
 void Register() {
@@ -245,6 +264,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (auto& [label, r] : Ratios()) std::printf("ratio %s: %.3f\n", label.c_str(), r);
+  for (auto& [label, r] : Ratios()) std::printf("ratio %s: %.3f (cpu %.3f)\n", label.c_str(), r.wall, r.cpu);
   return 0;
 }
