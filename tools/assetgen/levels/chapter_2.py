@@ -2,6 +2,69 @@
 from make_levels import *  # noqa: F401,F403 (the level kit)
 
 
+def first_mace():
+    # One mace circles over the slot between two spiked lids: up, over, and down the slot while the
+    # ball is round the far side of its track.
+    ground = [(-5.5, -2.0), (-0.6, -2.0)]
+    floor = [(-0.6, -5.8), (3.4, -5.8)]
+    right = [(3.4, -2.0), (5.5, -2.0)]
+    lid_l = [(-0.6, -2.0), (0.8, -2.0), (0.8, -1.4), (-0.6, -1.4)]
+    lid_r = [(2.0, -2.0), (3.4, -2.0), (3.4, -1.4), (2.0, -1.4)]
+    gx = 1.4
+    return level(seed=101, player=(-3.8, -2.0), goal=(gx, -5.8),
+                 solution=[(-2.8, 2.4), (-1.2, 3.9), (gx, 4.0), (gx, -2.6)],
+                 terrain=[block("Ground", ground), block("Floor", floor), block("Right", right),
+                          rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
+                 hazards=[place("Mace", "Mace", gx, 1.3, rotation=180, overrides={"": comp("RotateAroundPoint", rotationSpeed=60),
+                                                                     "Ball": {"position": [1.6, 0]},
+                                                                     "Track": {"scale": [0.8, 0.8]}}),
+                          spikes("LidSpikesL", 0.1, -1.4, 1.4), spikes("LidSpikesR", 2.7, -1.4, 1.4)],
+                 decor=dress(ground, [-4.9, -2.6, -1.2], 102) + dress(right, [4.2, 5.0], 103))
+
+
+def hold_for_the_axe():
+    # An axe swings across the mouth of the slot: draw the path over and down the slot, keep the
+    # finger on the screen at the path's end, and let go as the axe swings away.
+    ROT, SPEED, CORNER = -60, 90, 1.5  # from -60 degrees to 60 and back, every 4.2 s
+    ledge = [(-5.5, 0.0), (-2.4, 0.0)]
+    floor = [(-0.2, -5.8), (3.4, -5.8)]
+    right = [(3.4, -2.0), (5.5, -2.0)]
+    wall = [(-0.6, -6.6), (-0.6, -2.0), (-0.2, -2.0), (-0.2, -6.6)]
+    lid_l = [(-0.6, -2.0), (0.8, -2.0), (0.8, -1.4), (-0.6, -1.4)]
+    lid_r = [(2.0, -2.0), (3.4, -2.0), (3.4, -1.4), (2.0, -1.4)]
+    gx = 1.4
+    return level(seed=104, player=(-3.6, 0.0), goal=(gx, -5.8),
+                 solution=[(-2.0, 4.6), (-0.4, 5.8), (gx, 5.8), (gx, -2.6)],
+                 terrain=[block("Ledge", ledge, under=[(-5.5, -0.8), (-2.4, -0.8)]), block("Floor", floor),
+                          block("Right", right), rock_wall("Wall", wall), rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
+                 hazards=[place("Axe", "Axe", gx, 3.6, rotation=ROT,
+                                overrides={"": comp("RotatePingpong", corner=CORNER, rotationSpeed=SPEED)}),
+                          sea(), spikes("LidSpikesL", 0.1, -1.4, 1.4), spikes("LidSpikesR", 2.7, -1.4, 1.4)],
+                 decor=dress(ledge, [-4.9, -3.0], 105) + dress(right, [4.2, 5.0], 106))
+
+
+def twin_maces():
+    # Two maces turn the opposite ways and clap together over the slot: down it between claps.
+    ground = [(-5.5, -2.0), (-0.6, -2.0)]
+    floor = [(-0.6, -5.8), (3.4, -5.8)]
+    right = [(3.4, -2.0), (5.5, -2.0)]
+    lid_l = [(-0.6, -2.0), (0.8, -2.0), (0.8, -1.4), (-0.6, -1.4)]
+    lid_r = [(2.0, -2.0), (3.4, -2.0), (3.4, -1.4), (2.0, -1.4)]
+    gx = 1.4
+
+    def mace(name, x, speed, rotation):
+        return place("Mace", name, x, 2.0, rotation=rotation,
+                     overrides={"": comp("RotateAroundPoint", rotationSpeed=speed), "Ball": {"position": [1.6, 0]},
+                                "Track": {"scale": [0.8, 0.8]}})
+    return level(seed=110, player=(-3.8, -2.0), goal=(gx, -5.8),
+                 solution=[(-3.0, 3.6), (-2.0, 6.0), (gx, 6.2), (gx, -2.6)],
+                 terrain=[block("Ground", ground), block("Floor", floor), block("Right", right),
+                          rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
+                 hazards=[mace("MaceL", gx - 1.6, 60, 180), mace("MaceR", gx + 1.6, -60, 0),
+                          spikes("LidSpikesL", 0.1, -1.4, 1.4), spikes("LidSpikesR", 2.7, -1.4, 1.4)],
+                 decor=dress(ground, [-4.9, -2.6, -1.2], 111) + dress(right, [4.2, 5.0], 112))
+
+
 def saws_on_the_way_down():
     # Saw alone; the goal is below the start, under a roof, reached round a saw in the way down.
     ledge = [(-5.5, 3.0), (-2.2, 3.0)]
@@ -34,25 +97,6 @@ def axe_over_the_wall():
                  decor=dress(ground, [-4.8, -1.5, 1.6, 4.8], 27))
 
 
-def mace_over_the_island():
-    # Behind the start: the goal is on an island to the left, a mace circling over it.
-    MACE = 0
-    # The mace circles round a post above the goal's head, not on its face.
-    MACE_Y = -0.2
-    ledge = [(1.6, 2.0), (5.5, 2.1)]
-    island = [(-4.2, -3.5), (-3.6, -3.3), (-1.8, -3.3), (-1.2, -3.6)]
-    gx = -2.7
-    return level(seed=16, player=(3.4, 2.05), goal=(gx, -3.3),
-                 solution=[(2.2, 6.0), (0.0, 6.4), (-1.6, 5.6), (gx, 4.6), (gx, 1.2)],
-                 terrain=[block("Ledge", ledge, under=[(1.6, 1.2), (5.5, 1.2)]), block("Island", island, bottom=-6.8),
-                          rock_wall("Wall", [(-0.9, -6.6), (-0.9, 3.0), (-0.3, 3.0), (-0.3, -6.6)])],
-                 hazards=[sea(), place("Mace", "Mace", gx, MACE_Y, rotation=MACE,
-                                       overrides={"": comp("RotateAroundPoint", rotationSpeed=70)}),
-                          spikes("WallSpikes", -0.3, -1.8, 9.6, rotation=-90),
-                          place("Fan", "Fan", 1.4, -1.4, overrides={"Rotor": comp("Trap", speed=-120)})],
-                 decor=dress(ledge, [2.1, 5.0], 28) + dress(island, [-3.8, -1.7], 29))
-
-
 def wrecking_ball_gap():
     # A wrecking ball swings across the gap; the goal sits under an overhang on the far side.
     WAIT = 1
@@ -72,8 +116,8 @@ def wrecking_ball_gap():
 
 
 def crusher_pit():
-    # The goal is down a narrow pit that a crusher is closing: drop in before it comes down.
-    CRUSH = 0.8
+    # The goal is down a slot that a crusher is slowly closing: drop in before it comes down.
+    CRUSH = 0.33
     ground = [(-5.5, -1.0), (1.0, -1.0)]
     right = [(4.2, -1.0), (5.5, -1.0)]
     pit = [(1.0, -5.0), (4.2, -5.0)]
@@ -83,18 +127,20 @@ def crusher_pit():
     return level(seed=18, player=(-3.8, -1.0), goal=(gx, -5.0),
                  solution=[(-2.6, 2.4), (-0.4, 3.6), (1.4, 3.2), (gx, 2.4), (gx, -2.2)],
                  terrain=[block("Ground", ground), block("Right", right), block("Pit", pit), rock_wall("WallL", wall_l),
-                          rock_wall("WallR", wall_r)],
-                 hazards=[place("Crusher", "Crusher", gx, 6.6, overrides={"Stop": {"position": [0, -8.2]},
+                          rock_wall("WallR", wall_r), rock_wall("LidL", [(1.0, -1.0), (2.0, -1.0), (2.0, -0.4), (1.0, -0.4)]),
+                          rock_wall("LidR", [(3.2, -1.0), (4.2, -1.0), (4.2, -0.4), (3.2, -0.4)])],
+                 hazards=[place("Crusher", "Crusher", gx, 6.6, overrides={"Stop": {"position": [0, -6.6]},
                                                                           "Block": comp("Movement", speed=CRUSH)}),
                           saw("Saw", -0.6, 0.6, 1.2, 360),
-                          spikes("EdgeSpikes", -0.4, -1.0, 2.4)],
+                          spikes("EdgeSpikes", -0.4, -1.0, 2.4), spikes("LidSpikesL", 1.5, -0.4, 1.0),
+                          spikes("LidSpikesR", 3.7, -0.4, 1.0)],
                  decor=dress(ground, [-4.9, -2.6, 0.2], 32) + dress(right, [4.9], 33))
 
 
 def crusher_and_ball():
     # Behind and below the start: a crusher closes a pit on the left, and a wrecking ball swings
     # across the way over from a beam under the sky.
-    CRUSH = 0.7
+    CRUSH = 0.4
     WALL = 0.0
     BALL = (0.4, 60, 5.4)
     right = [(-0.6, -1.0), (5.5, -1.0)]
@@ -136,4 +182,5 @@ def axe_and_umbrella():
                  decor=dress(ground, [-4.9, -2.4, -0.4], 50) + dress(plateau, [1.4, 5.0], 51))
 
 
-LEVELS = [saws_on_the_way_down, axe_over_the_wall, mace_over_the_island, wrecking_ball_gap, crusher_pit, crusher_and_ball, axe_and_umbrella]
+LEVELS = [first_mace, axe_over_the_wall, hold_for_the_axe, twin_maces, wrecking_ball_gap, crusher_pit, saws_on_the_way_down,
+          crusher_and_ball, axe_and_umbrella]
