@@ -2,7 +2,7 @@
 //  - "pile N": a ragdoll on a kinematic anchor following a zig-zag path over a bin of N loose
 //    bodies (100, 400, 1600), with contact hooks on the ragdoll and a trigger zone;
 //  - "level N": a real level played headless with its own solution, the ragdoll dragged along the
-//    drawn path over the terrain and through the hazards (Level_33 by default, --levels all).
+//    drawn path over the terrain and through the hazards (Level_34 by default, --levels all).
 // The engine's world is copied into a fresh b2World (no listener of the engine's; only a filter
 // doing the same layer and ignored-pair test) and the two sides are interleaved in windows of
 // kWindow steps: the engine runs the window (one fixed step a frame), then Box2D alone steps the
@@ -727,10 +727,10 @@ std::vector<int> ParseList(const std::string& s) {
 
 }  // namespace
 
-// --levels all | N,N,... (default 33), --piles N,N,... (default 100,400,1600; "none" for none),
+// --levels all | N,N,... (default 34), --piles N,N,... (default 100,400,1600; "none" for none),
 // --rounds R (default 3: each world is run R times, alternating with the others).
 int main(int argc, char** argv) {
-  std::vector<int> levels{33}, piles{100, 400, 1600};
+  std::vector<int> levels{34}, piles{100, 400, 1600};
   int rounds = 3;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -764,7 +764,7 @@ int main(int argc, char** argv) {
       pileRuns[n].push_back(std::move(r));
     }
     for (int n : levels) {
-      if (levels.size() > 1 && round > 0 && n != 33) continue;  // all levels once, Level_33 each round
+      if (levels.size() > 1 && round > 0 && n != 34) continue;  // all levels once, Level_34 each round
       Run r;
       r.name = "level " + std::to_string(n);
       LevelRun(r, n);

@@ -351,7 +351,7 @@ TEST_P(FrameAllocTest, WarmFramesAllocateNothingWhileWaitingFollowingAndOnTheRes
 
 // The first level, a plain one, and the one with the most hazards at work at once (a bird, a bomb,
 // two lasers switching on and off, and lava).
-INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 8, 33),
+INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 8, 34),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });

@@ -30,9 +30,26 @@ def first_laser():
                  solution=[(-2.8, 2.8), (-1.2, 4.0), (gx, 4.2), (gx, -2.4)],
                  terrain=[block("Ground", ground), block("Floor", floor), block("Right", right),
                           rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
-                 hazards=[laser("Laser", gx, -0.7, 1.2, on=1.2, off=1.6, delay=1.3),
+                 hazards=[laser("Laser", gx, -0.7, 1.2, on=1.0, off=2.0, delay=1.3),
                           spikes("LidSpikesL", 0.1, -1.0, 1.4), spikes("LidSpikesR", 2.7, -1.0, 1.4)],
                  decor=dress(ground, [-4.9, -2.6, -1.2], 116) + dress(right, [4.2, 5.0], 117))
+
+
+def over_the_lava():
+    # A lava pool fills the low ground before the well: up over its heat and down the well beyond.
+    ground = [(-5.5, -1.2), (-2.4, -1.2)]
+    pool = [(-2.4, -4.4), (1.6, -4.4)]
+    rim = [(1.6, -1.2), (2.2, -1.2)]
+    well = [(2.2, -5.6), (3.4, -5.6)]
+    right = [(3.4, -1.2), (5.5, -1.2)]
+    gx = 2.8
+    return level(seed=118, player=(-3.8, -1.2), goal=(gx, -5.6),
+                 solution=[(-2.8, 2.4), (-0.6, 4.2), (1.6, 4.4), (gx, 4.0), (gx, -2.0)],
+                 terrain=[block("Ground", ground), block("Pool", pool), block("Rim", rim), block("Well", well),
+                          block("Right", right)],
+                 hazards=[place("Lava", "Lava", -0.4, -3.9, scale=(4.0, 1.0)), spikes("RimSpikes", 1.9, -1.2, 0.6),
+                          spikes("RightSpikes", 4.1, -1.2, 1.4)],
+                 decor=dress(ground, [-4.9, -3.2], 119) + dress(right, [5.0], 120))
 
 
 def bombs_on_posts():
@@ -148,5 +165,5 @@ def mace_over_the_island():
                  decor=dress(ledge, [2.1, 5.0], 28) + dress(island, [-3.8, -1.7], 29))
 
 
-LEVELS = [first_laser, bombs_on_posts, fan_by_the_slot, laser_shaft, mace_over_the_island, round_the_roof, laser_curtain,
+LEVELS = [first_laser, over_the_lava, bombs_on_posts, fan_by_the_slot, laser_shaft, mace_over_the_island, round_the_roof, laser_curtain,
           under_the_shelf]
