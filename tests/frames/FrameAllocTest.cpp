@@ -12,17 +12,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../support/GameRun.h"
 #include "AllocStats.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
@@ -349,9 +353,49 @@ TEST_P(FrameAllocTest, WarmFramesAllocateNothingWhileWaitingFollowingAndOnTheRes
   ExpectQuiet(CountFrames(run, 60), "the result screen");
 }
 
-// The first level, a plain one, and the one with the most hazards at work at once (a bird, a bomb,
-// two lasers switching on and off, and lava).
-INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, 8, 34),
+// Levels are picked by what they hold, not by number, since levels renumber as chapters fill: the
+// shared templates a level places (none when there is no such level).
+std::vector<std::string> Templates(int level) {
+  std::ifstream in(std::string(SKYHOOK_SOURCE_ASSETS) + "/StageLevel/Level_" + std::to_string(level) + ".json");
+  std::vector<std::string> out;
+  if (!in) return out;
+  const engine::Json data = engine::Json::parse(in);
+  for (const auto& c : data["children"])
+    if (c.contains("template")) out.push_back(c["template"].get<std::string>());
+  return out;
+}
+// Its moving hazards: everything but the pieces every level has and the still dangers (sea,
+// spikes, no-draw zones); -1 past the last level.
+int MovingHazards(const std::vector<std::string>& templates) {
+  static const std::set<std::string> still = {
+      "Shared/Finish", "Shared/Player", "Shared/Anchor", "Shared/AnchorGreen", "Shared/LineDrawer", "Shared/GamePlay",
+      "Shared/Hint", "Shared/TutorialHand", "Shared/Sea", "Shared/Spikes", "Shared/NotDraw"};
+  if (templates.empty()) return -1;
+  int n = 0;
+  for (const std::string& t : templates) n += !still.count(t);
+  return n;
+}
+// A plain level: the first from 4 on with nothing moving and no sea.
+int PlainLevel() {
+  for (int level = 4;; ++level) {
+    const std::vector<std::string> t = Templates(level);
+    const int n = MovingHazards(t);
+    if (n < 0) return 1;
+    if (n == 0 && std::find(t.begin(), t.end(), "Shared/Sea") == t.end()) return level;
+  }
+}
+// The level with the most hazards at work at once (the first of them on a tie).
+int BusiestLevel() {
+  int best = 1, most = -1;
+  for (int level = 1;; ++level) {
+    const int n = MovingHazards(Templates(level));
+    if (n < 0) return best;
+    if (n > most) best = level, most = n;
+  }
+}
+
+// The first level, a plain one, and the one with the most hazards at work at once.
+INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocTest, ::testing::Values(1, PlainLevel(), BusiestLevel()),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Level_" + std::to_string(i.param);
                          });

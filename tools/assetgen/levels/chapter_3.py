@@ -38,17 +38,17 @@ def first_laser():
 def over_the_lava():
     # A lava pool fills the low ground before the well: up over its heat and down the well beyond.
     ground = [(-5.5, -1.2), (-2.4, -1.2)]
-    pool = [(-2.4, -4.4), (1.6, -4.4)]
-    rim = [(1.6, -1.2), (2.2, -1.2)]
-    well = [(2.2, -5.6), (3.4, -5.6)]
-    right = [(3.4, -1.2), (5.5, -1.2)]
+    pool = [(-2.4, -4.4), (1.4, -4.4)]
+    rim = [(1.4, -1.2), (2.0, -1.2)]
+    well = [(2.0, -5.6), (3.6, -5.6)]
+    right = [(3.6, -1.2), (5.5, -1.2)]
     gx = 2.8
     return level(seed=118, player=(-3.8, -1.2), goal=(gx, -5.6),
-                 solution=[(-2.8, 2.4), (-0.6, 4.2), (1.6, 4.4), (gx, 4.0), (gx, -2.0)],
+                 solution=[(-2.8, 2.4), (-0.6, 4.2), (1.6, 4.6), (gx, 4.6), (gx, -2.0)],
                  terrain=[block("Ground", ground), block("Pool", pool), block("Rim", rim), block("Well", well),
                           block("Right", right)],
-                 hazards=[place("Lava", "Lava", -0.4, -3.9, scale=(4.0, 1.0)), spikes("RimSpikes", 1.9, -1.2, 0.6),
-                          spikes("RightSpikes", 4.1, -1.2, 1.4)],
+                 hazards=[place("Lava", "Lava", -0.5, -3.9, scale=(3.8, 1.0)), spikes("RimSpikes", 1.7, -1.2, 0.5),
+                          spikes("RightSpikes", 4.3, -1.2, 1.3)],
                  decor=dress(ground, [-4.9, -3.2], 119) + dress(right, [5.0], 120))
 
 
