@@ -114,8 +114,12 @@ TEST_P(RemoteIntervalTest, IntervalAppliedOnTheFrameAfterASuccessfulFetchOnly) {
   engine::LogCapture log;
   AnalyticsController* a = Make();
   Frames(1);  // first start: the check and the fetch run on a worker thread
+  // The fetch may end before or after this frame's update saw it; either way the worker itself
+  // never writes the interval: it holds still from the end of the frame until the next one.
+  const float afterFirstFrame = ads->timeShowAds;
+  EXPECT_TRUE(afterFirstFrame == 20 || afterFirstFrame == c.expected) << afterFirstFrame;
   sdk::WaitForTasks();
-  EXPECT_EQ(ads->timeShowAds, 20) << "game state is only touched on the main thread";
+  EXPECT_EQ(ads->timeShowAds, afterFirstFrame) << "game state is only touched on the main thread";
   Frames(1);
   EXPECT_EQ(ads->timeShowAds, c.expected);
   EXPECT_FALSE(a->fetchDone.load());
