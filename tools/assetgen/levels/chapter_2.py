@@ -11,7 +11,7 @@ def first_mace():
     lid_l = [(-0.6, -2.0), (0.8, -2.0), (0.8, -1.4), (-0.6, -1.4)]
     lid_r = [(2.0, -2.0), (3.4, -2.0), (3.4, -1.4), (2.0, -1.4)]
     gx = 1.4
-    return level(seed=101, player=(-3.8, -2.0), goal=(gx, -5.8),
+    return level(seed=101, release=(6.0, 0.6, 1.6), player=(-3.8, -2.0), goal=(gx, -5.8),
                  solution=[(-2.8, 2.4), (-1.2, 3.9), (gx, 4.0), (gx, -2.6)],
                  terrain=[block("Ground", ground), block("Floor", floor), block("Right", right),
                           rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
@@ -33,7 +33,7 @@ def hold_for_the_axe():
     lid_l = [(-0.6, -2.0), (0.8, -2.0), (0.8, -1.4), (-0.6, -1.4)]
     lid_r = [(2.0, -2.0), (3.4, -2.0), (3.4, -1.4), (2.0, -1.4)]
     gx = 1.4
-    return level(seed=104, player=(-3.6, 0.0), goal=(gx, -5.8),
+    return level(seed=104, release=(2 * math.pi / CORNER, 1.5, 2.3), player=(-3.6, 0.0), goal=(gx, -5.8),
                  solution=[(-2.0, 4.6), (-0.4, 5.8), (gx, 5.8), (gx, -2.6)],
                  terrain=[block("Ledge", ledge, under=[(-5.5, -0.8), (-2.4, -0.8)]), block("Floor", floor),
                           block("Right", right), rock_wall("Wall", wall), rock_wall("LidL", lid_l), rock_wall("LidR", lid_r)],
@@ -88,7 +88,7 @@ def axe_over_the_wall():
     roof = [(-1.6, 5.6), (5.6, 5.6), (5.6, 6.4), (-1.6, 6.4)]
     gx = 3.3
     px, rot, spd, cor = AXE
-    return level(seed=15, player=(-3.6, -4.0), goal=(gx, -4.08),
+    return level(seed=15, release=(2 * math.pi, 1.4, 2.0), player=(-3.6, -4.0), goal=(gx, -4.08),
                  solution=[(-3.0, 1.0), (-1.6, 4.4), (0.3, 4.6), (2.4, 4.5), (gx, 4.2), (gx, 1.8)],
                  terrain=[block("Ground", ground), rock_wall("Wall", wall), rock_wall("Roof", roof)],
                  hazards=[place("Axe", "Axe", px, 5.6, rotation=rot,
@@ -170,7 +170,7 @@ def axe_and_umbrella():
     roof = [(-5.6, 6.0), (0.6, 6.0), (0.6, 6.7), (-5.6, 6.7)]
     gx = 3.1
     px, rot, spd, cor = AXE
-    return level(seed=27, player=(-3.8, -5.0), goal=(gx, -0.4),
+    return level(seed=27, release=(2 * math.pi, 0.8, 1.8), player=(-3.8, -5.0), goal=(gx, -0.4),
                  solution=[(-3.0, 0.4), (-1.8, 3.4), (0.0, 4.2), (1.8, 4.4), (gx, 4.4), (gx, 1.6)],
                  terrain=[block("Ground", ground), block("Plateau", plateau),
                           rock_wall("Cliff", cliff), rock_wall("Roof", roof)],
