@@ -31,10 +31,12 @@ class DataController : public engine::Component, public IGameRecord {
   GameStats Stats;
   int RateCancel = 0;
   std::string LastLogin;
-  std::string dataName = "com.pelk.game.gamedata";
+  std::string dataName = kDataKey;
   std::string statsName = "com.pelk.game.gamestats";
 
   static constexpr const char* kFirstLoadKey = "Data163920210421";
+  // The store key of the saved record (dataName's default), for tools and tests that set a player up.
+  static constexpr const char* kDataKey = "com.pelk.game.gamedata";
 
   void OnCreate() override;
   // Says once on screen (Notice::CannotSave) while the preference store cannot save (a full disk,

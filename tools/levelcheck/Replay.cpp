@@ -14,6 +14,7 @@
 #include "Golden.h"
 #include "Probe.h"
 #include "RagdollWatch.h"
+#include "../../tests/support/GameRun.h"
 #include "Strokes.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/app/App.h"
@@ -61,7 +62,6 @@ constexpr float kLongestHold = 60.0f;     // game seconds a release condition ma
 constexpr float kEndShotDelay = 1.2f;     // game seconds after the outcome
 constexpr float kProbeTimeout = 10.0f;    // game seconds after the release of a random stroke
 constexpr float kAfterLoss = 3.0f;        // game seconds the dead character's fall is watched
-constexpr const char* kSavedProgressKey = "com.pelk.game.gamedata";  // the data controller's dataName
 
 // Lives on an object that survives scene loads; watches the level, plays the finger and ends the
 // run. Its plan is set before the app starts.
@@ -448,8 +448,6 @@ class ReplayProbe : public engine::Component {
 Result RunLevel(const Options& opt, const Job& job) {
   const int level = job.level, attempt = job.attempt;
   const Stroke stroke = job.stroke;
-  game::ResetStatics();
-  sdk::ResetForTests();
   const bool keepData = !opt.dataDir.empty();
   const std::string run =
       std::to_string(level) + (stroke == Stroke::Straight   ? "-straight"
@@ -461,22 +459,6 @@ Result RunLevel(const Options& opt, const Job& job) {
                                : stroke == Stroke::Attempt  ? "-attempt" + std::to_string(attempt)
                                                             : "") +
       (stroke == Stroke::Probe && job.seed != kCiProbeSeed ? "-seed" + std::to_string(job.seed) : "");
-  // One game per data folder: replays side by side each keep their own under --data-dir.
-  fs::path data = keepData
-                      ? (opt.jobs > 1 ? opt.dataDir / ("level-" + run) : opt.dataDir)
-                      : fs::temp_directory_path() / ("levelcheck-" + std::to_string(::getpid()) + "-" + run);
-  std::error_code ec;
-  if (!keepData) fs::remove_all(data, ec);
-  if (stroke == Stroke::FromHome) {
-    // A player who has played before and whose saved progress stands at this level.
-    engine::PrefStore store;
-    store.Open(data / "prefs.sqlite");
-    store.SetInt(game::DataController::kFirstLoadKey, 0);
-    game::GameData saved;
-    saved.LevelIndex = level;
-    store.SetString(kSavedProgressKey, engine::ToJson(saved));
-    store.Save();
-  }
 
   ReplayProbe::stroke = stroke;
   ReplayProbe::level = level;
@@ -490,47 +472,51 @@ Result RunLevel(const Options& opt, const Job& job) {
   ReplayProbe::result = Result{};
   ReplayProbe::afterOutcome = keepData ? 3.5f : kEndShotDelay;
 
-  engine::AppOptions app;
-  app.headless = true;
+  testsupport::GameRunOptions game;
+  game.assets = opt.assets;
+  // One game per data folder: replays side by side each keep their own under --data-dir. Without
+  // one, a replay only watches the game: its preference store stays in memory.
+  if (keepData) game.dataDir = opt.jobs > 1 ? opt.dataDir / ("level-" + run) : opt.dataDir;
+  game.storeInMemory = !keepData;
   // Only the solution, the straight stroke and the run from the home screen are drawn for --draw and
   // --render: the other strokes need the simulation alone.
-  app.noRender = !opt.draw || (stroke != Stroke::Solution && stroke != Stroke::Straight && stroke != Stroke::FromHome);
-  app.dataDir = data;
-  app.assetsDir = opt.assets;
-  if (stroke != Stroke::FromHome) app.extra = {"--level", std::to_string(level)};
+  game.draw = opt.draw && (stroke == Stroke::Solution || stroke == Stroke::Straight || stroke == Stroke::FromHome);
+  if (stroke == Stroke::FromHome) {
+    game::GameData saved;  // a player who has played before and stands at this level
+    saved.LevelIndex = level;
+    game.progress = saved;
+  } else {
+    game.level = level;
+  }
   // A kept data folder is a second opening of the game, which brings an app-open ad over the level
   // (a saved record for a run from the home screen says the same); the replay has no finger for
   // its close button, so that one format stays unfilled here.
-  if (keepData || stroke == Stroke::FromHome)
-    app.extra.insert(app.extra.end(), {"--ads", "app_open.no_fill"});
-  app.quitAfter = kBootTimeout + 600.0f;  // a stuck run ends anyway
-  engine::AppHooks hooks;
-  hooks.setup = [](engine::Engine& e, const engine::AppOptions& o) {
-    game::SetupGame(e, o);
+  if (keepData || stroke == Stroke::FromHome) game.flags = {"--ads", "app_open.no_fill"};
+  game.beforeFirstScene = [](engine::Engine& e) {
     engine::Object* probe = engine::Object::Create("LevelCheckProbe");
     probe->AddComponent<ReplayProbe>();
     e.DontDestroyOnLoad(probe);
   };
-  hooks.teardown = [](engine::Engine& e) {
-    sdk::WaitForTasks();
-    ReplayProbe::result.gameSeconds = e.GetClock().realtime;  // 1/60 s a frame headless
-  };
 
   int errors = 0;
   std::vector<std::string> distinct;
+  engine::log::SetQuiet(!opt.verbose);
+  engine::log::SetCapture([&](engine::LogLevel l, std::string_view line) {
+    if (l != engine::LogLevel::Error) return;
+    ++errors;
+    if (distinct.size() < 3 && std::find(distinct.begin(), distinct.end(), line) == distinct.end())
+      distinct.emplace_back(line);
+  });
   {
-    engine::log::SetQuiet(!opt.verbose);
-    engine::log::SetCapture([&](engine::LogLevel l, std::string_view line) {
-      if (l != engine::LogLevel::Error) return;
-      ++errors;
-      if (distinct.size() < 3 && std::find(distinct.begin(), distinct.end(), line) == distinct.end())
-        distinct.emplace_back(line);
-    });
-    engine::RunApp(app, hooks);
-    engine::log::SetCapture(nullptr);
-    engine::log::SetQuiet(false);
+    testsupport::GameRun replay(game);
+    if (replay.Started()) {
+      replay.RunUntilQuit(kBootTimeout + 600.0f);  // a stuck run ends anyway
+      sdk::WaitForTasks();
+      ReplayProbe::result.gameSeconds = replay.Engine().GetClock().realtime;  // 1/60 s a frame
+    }
   }
-  if (!keepData) fs::remove_all(data, ec);
+  engine::log::SetCapture(nullptr);
+  engine::log::SetQuiet(false);
   Result r = ReplayProbe::result;
   r.errors = errors;
   for (auto& d : distinct) r.firstErrors += "\n      " + d;
@@ -731,7 +717,7 @@ int PrintSavedLevel(const fs::path& dir) {
     return 3;
   }
   game::GameData data;
-  const std::string text = store.GetString(kSavedProgressKey);
+  const std::string text = store.GetString(game::DataController::kDataKey);
   if (!text.empty() && !engine::FromJson(text, data)) {
     std::fprintf(stderr, "levelcheck: the saved progress in %s is unreadable\n", file.string().c_str());
     return 3;

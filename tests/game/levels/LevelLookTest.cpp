@@ -28,7 +28,6 @@
 #include "engine/render/Renderer.h"
 #include "game/GameStatics.h"
 #include "game/app/StageController.h"
-#include "game/common/GameState.h"
 #include "game/gameplay/DrawPhysicsLine.h"
 #include "game/gameplay/Finish.h"
 #include "game/gameplay/GamePlayController.h"
@@ -39,6 +38,7 @@
 #include "game/hazards/ZorbikTrap.h"
 #include "sdk/Services.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -83,49 +83,24 @@ bool StartsOnTheRight(const engine::Json& level) {
 
 class LevelLook : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (eng) {
-      eng.reset();
-      sdk::WaitForTasks();
-      engine::Prefs::Close();
-    }
-    sdk::ResetForTests();
-    game::ResetStatics();
-  }
+  void TearDown() override { run.reset(); }
   // Starts `level` as --level does, on a fresh data folder, and runs until drawing is allowed.
-  void Boot(int level, Size size) {
-    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
-    engine::Assets::ClearCache();
-    sdk::ResetForTests();
-    sdk::SetDataDir(data.path);
-    game::ResetStatics();
-    engine::Prefs::ResetForTests();
-    ASSERT_TRUE(engine::Prefs::Open(data.path / "prefs.sqlite"));
-    eng = std::make_unique<engine::Engine>();
-    engine::AppOptions options;
-    options.headless = true;
-    engine::AddEngineModules(*eng, nullptr, options);
-    engine::Screen::SetSize(size.w, size.h);
-    game::State().launchLevel = level;  // as --level does
-    eng->LoadScene("Splash");
-    ASSERT_TRUE(RunUntil(
-        [] {
-          auto* d = game::DrawPhysicsLine::instance.Get();
-          return d && d->IsActive && game::GamePlayController::instance;
-        },
-        20));
+  void Boot(int level, Size size, std::function<void(engine::Engine&)> beforeFirstScene = {}) {
+    testsupport::GameRunOptions o;
+    o.assets = SKYHOOK_SOURCE_ASSETS;
+    o.dataDir = data.path;
+    o.services = false;
+    o.level = level;
+    o.width = size.w;
+    o.height = size.h;
+    o.beforeFirstScene = std::move(beforeFirstScene);
+    run = std::make_unique<testsupport::GameRun>(o);
+    ASSERT_TRUE(run->Started());
+    ASSERT_TRUE(RunUntil(testsupport::GameRun::DrawingAllowed, 20));
     Frames(40);  // the cover fades out
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng->RunFrame(1.0f / 60.0f);
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
+  void Frames(int n) { run->Frames(n); }
+  bool RunUntil(const std::function<bool()>& done, float seconds) { return run->RunUntil(done, seconds); }
   static const engine::Image& Frame() { return engine::RenderModule::Find()->LastFrame(); }
   // The frame's colour under a world point (nullopt off the frame).
   static std::optional<Color> PixelAt(Vec2 world) {
@@ -158,7 +133,7 @@ class LevelLook : public ::testing::Test {
   }
 
   gametest::TempDir data{"look"};
-  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<testsupport::GameRun> run;
 };
 
 std::string SizeName(Size s) {
@@ -429,12 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, KillingCreature, ::testing::ValuesIn(LevelsWith
 // anchor, the frame shows the hat's own colours where its shapes are (the anchor's looks sit on the
 // head there and used to cover it).
 TEST_F(LevelLook, ChosenHatShowsOverTheAnchorThatCarriesTheCharacter) {
-  engine::Prefs::ResetForTests();
-  ASSERT_TRUE(engine::Prefs::Open(data.path / "prefs.sqlite"));
-  engine::Prefs::SetInt("OnUseHelmet", 3);
-  engine::Prefs::Save();
-  engine::Prefs::Close();
-  Boot(4, {540, 960});
+  Boot(4, {540, 960}, [](engine::Engine&) { engine::Prefs::SetInt("OnUseHelmet", 3); });
   auto* gp = game::GamePlayController::instance.Get();
   engine::Camera* cam = engine::Camera::main();
   const Vec2 press = cam->WorldToScreenPoint(gp->StartPoint() + Vec2{0.6f, 0.6f});

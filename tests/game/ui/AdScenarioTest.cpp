@@ -34,6 +34,7 @@
 #include "sdk/Ads.h"
 #include "sdk/Services.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -46,55 +47,29 @@ using game::StageController;
 class AdScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
-    engine::Assets::ClearCache();
-    game::ResetStatics();
-    sdk::ResetForTests();
-    sdk::SetDataDir(dir);
-    engine::Prefs::ResetForTests();
-    ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
-    // A player who has reached level 2 before.
-    game::GameData d;
+    testsupport::GameRunOptions o;
+    o.assets = SKYHOOK_SOURCE_ASSETS;
+    o.dataDir = dir;
+    o.level = 2;
+    game::GameData d;  // a player who has reached level 2 before
     d.LevelIndex = 2;
     d.SkinIDs = {0};
-    engine::Prefs::SetInt(game::DataController::kFirstLoadKey, 0);
-    engine::Prefs::SetString("com.pelk.game.gamedata", engine::ToJson(d));
-    engine::AppLifecycle::ResetForTests();
-    eng = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
-    engine::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir;
-    engine::AddEngineModules(*eng, nullptr, options);
-    engine::Screen::SetSize(540, 960);
-    game::SetupGame(*eng, options);  // the ad network module, its settings from the data folder
-    ads::Settings s;
-    s.Of(ads::Format::Rewarded).adSeconds = 3;
-    ads::SetSettings(s);
-    game::State().launchLevel = 2;
-    eng->LoadScene("Splash");
+    o.progress = d;
+    o.beforeFirstScene = [](engine::Engine&) {
+      ads::Settings s;
+      s.Of(ads::Format::Rewarded).adSeconds = 3;
+      ads::SetSettings(s);
+    };
+    run = std::make_unique<testsupport::GameRun>(o);
+    ASSERT_TRUE(run->Started());
+    eng = &run->Engine();
     ASSERT_TRUE(RunUntil(Playing, 20));
     Seconds(0.6f);
   }
-  void TearDown() override {
-    eng.reset();
-    sdk::WaitForTasks();
-    engine::Prefs::Close();
-    engine::Prefs::ResetForTests();
-    game::ResetStatics();
-    sdk::ResetForTests();
-    engine::AppLifecycle::ResetForTests();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) eng->RunFrame(1.0f / 60.0f);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
+  void TearDown() override { run.reset(); }
+  void Frames(int count) { run->Frames(count); }
+  void Seconds(float s) { run->Seconds(s); }
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds) { return run->RunUntil(done, maxSeconds); }
   static bool Playing() {
     auto* drawer = game::DrawPhysicsLine::instance.Get();
     return StageController::Instance && drawer && drawer->IsActive && game::GamePlayController::instance;
@@ -127,7 +102,8 @@ class AdScenarioTest : public ::testing::Test {
 
   gametest::TempDir data{"adscenario"};  // the data folder, fresh for each test
   const fs::path& dir = data.path;
-  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<testsupport::GameRun> run;
+  engine::Engine* eng = nullptr;  // the run's engine
 };
 
 // Design-pixel centres of the buttons the player taps.
@@ -258,7 +234,7 @@ TEST_F(AdScenarioTest, TheExtraCoinsOfAWinArePaidOnceForAWatchedVideo) {
   engine::PrefStore nextRun;  // what a run after a kill now reads
   ASSERT_TRUE(nextRun.Open(dir / "prefs.sqlite"));
   game::GameData saved;
-  engine::FromJson(nextRun.GetString("com.pelk.game.gamedata"), saved);
+  engine::FromJson(nextRun.GetString(game::DataController::kDataKey), saved);
   nextRun.Close();
   EXPECT_EQ(saved.Coin, before + x);
   EXPECT_FALSE(ui->btnEarnX->ActiveInHierarchy()) << "used once per win";

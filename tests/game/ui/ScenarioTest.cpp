@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/App.h"
@@ -42,6 +43,7 @@
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "sdk/Services.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -55,91 +57,42 @@ using game::StageScreen;
 
 class ScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Assets::SetRoot(SKYHOOK_SOURCE_ASSETS);
-    engine::Assets::ClearCache();
-    sdk::ResetForTests();
-    sdk::SetDataDir(dir);
+  void TearDown() override { StopRun(); }
+  // One run of the app on the shared data folder, as the binary starts it but without the ad
+  // network and the store's modules; `progress` is a returning player's saved record to begin with.
+  void Boot(std::function<void(engine::Engine&)> beforeFirstScene = {},
+            std::optional<game::GameData> progress = std::nullopt) {
+    testsupport::GameRunOptions o;
+    o.assets = SKYHOOK_SOURCE_ASSETS;
+    o.dataDir = dir;
+    o.services = false;
+    o.progress = std::move(progress);
+    o.beforeFirstScene = std::move(beforeFirstScene);
+    run = std::make_unique<testsupport::GameRun>(o);
+    ASSERT_TRUE(run->Started());
+    eng = &run->Engine();
   }
-  void TearDown() override {
-    StopRun();
-    sdk::ResetForTests();
-    game::ResetStatics();
-  }
-  // One run of the app on the shared data folder, up to the home screen.
-  void StartRun() {
-    game::ResetStatics();
-    engine::Prefs::ResetForTests();
-    ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
-    eng = std::make_unique<engine::Engine>();  // a fresh engine: fresh input and UI
-    engine::AppOptions options;
-    options.headless = true;
-    engine::AddEngineModules(*eng, nullptr, options);
-    engine::Screen::SetSize(540, 960);
-    eng->LoadScene("Splash");
-    ASSERT_TRUE(RunUntil([] { return StageController::Instance && GameUIController::Instance; }, 20));
+  // The same, up to the home screen.
+  void StartRun(std::optional<game::GameData> progress = std::nullopt) {
+    Boot({}, std::move(progress));
+    ASSERT_TRUE(RunUntil(testsupport::GameRun::AtHome, 20));
     Seconds(0.6f);  // the cover fades out
   }
   void StopRun() {
-    if (!eng) return;
-    eng.reset();
-    sdk::WaitForTasks();
-    engine::Prefs::Save();
-    engine::Prefs::Close();
+    run.reset();
+    eng = nullptr;
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) eng->RunFrame(1.0f / 60.0f);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
-  bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-  static void Feed(engine::InputEventType type, Vec2 screen) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = screen;
-    engine::Input::Feed(e);
-  }
+  void Frames(int count) { run->Frames(count); }
+  void Seconds(float s) { run->Seconds(s); }
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds) { return run->RunUntil(done, maxSeconds); }
   // A finger tap on the centre of a UI object, as the screen shows it.
   void Tap(Object* o) {
     ASSERT_TRUE(o);
-    auto* rt = o->GetComponent<engine::RectTransform>();
-    ASSERT_TRUE(rt) << o->Path();
-    Vec2 c[4];
-    ASSERT_TRUE(rt->GetPixelCorners(c));
-    const Vec2 centre{(c[0].x + c[2].x) / 2, engine::Screen::height() - (c[0].y + c[2].y) / 2};
-    Feed(engine::InputEventType::PointerDown, centre);
-    Frames(2);
-    Feed(engine::InputEventType::PointerUp, centre);
-    Frames(2);
+    ASSERT_TRUE(run->Tap(o)) << o->Path() << " has no place on the screen";
   }
-  Object* UiObject(const std::string& path) const {
-    return GameUIController::Instance ? GameUIController::Instance->GetObject()->Find(path) : nullptr;
-  }
+  static Object* UiObject(const std::string& path) { return testsupport::GameRun::UiObject(path); }
   // Draws the level's own solution with the finger; false when the level carries none.
-  bool DrawSolution() {
-    auto* gp = game::GamePlayController::instance.Get();
-    engine::Camera* cam = engine::Camera::main();
-    game::LevelSolution* solution = gp ? game::LevelSolution::Of(*gp->GetObject()) : nullptr;
-    if (!gp || !cam || !solution || solution->points.empty()) return false;
-    const auto stroke = solution->Stroke(gp->StartPoint());
-    // The screen cover catches the finger until its fade-out has ended.
-    const Vec2 first = cam->WorldToScreenPoint(stroke.front());
-    if (!RunUntil([first] { return !engine::UiSystem::Get().IsPointerOverUI(first); }, 2)) return false;
-    Feed(engine::InputEventType::PointerDown, cam->WorldToScreenPoint(stroke.front()));
-    Frames(1);
-    for (Vec2 p : game::FingerPath(stroke, 0.1f)) {
-      Feed(engine::InputEventType::PointerMove, cam->WorldToScreenPoint(p));
-      Frames(1);
-    }
-    Feed(engine::InputEventType::PointerUp, engine::Input::PointerPosition());
-    Frames(1);
-    return true;
-  }
+  bool DrawSolution() { return run->DrawSolution(0.1f); }
   // True once the main scene was loaded again (a new stage controller) and its level is playing.
   // Handles, not addresses: a new stage controller may be built where the old one was.
   bool PlayingAfterReload(const engine::Ref<StageController>& before) {
@@ -165,7 +118,8 @@ class ScenarioTest : public ::testing::Test {
 
   gametest::TempDir data{"scenario"};  // the data folder, fresh for each test
   const fs::path& dir = data.path;
-  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<testsupport::GameRun> run;
+  engine::Engine* eng = nullptr;  // the run's engine
 };
 
 TEST_F(ScenarioTest, PlayWinNextLoseReplayAndSettingsThatOutliveTheRun) {
@@ -288,15 +242,7 @@ TEST_F(ScenarioTest, HomeLevelsPickLevelTwoPlayItAndGoHome) {
 // The sound controller and the cue table come with the main scene (the splash brings none), each
 // outlives the main scene's reloads as the one copy, and the music plays on through them.
 TEST_F(ScenarioTest, SoundComesWithTheMainSceneOnceAndItsMusicPlaysOnThroughReloads) {
-  game::ResetStatics();
-  engine::Prefs::ResetForTests();
-  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
-  eng = std::make_unique<engine::Engine>();
-  engine::AppOptions options;
-  options.headless = true;
-  engine::AddEngineModules(*eng, nullptr, options);
-  engine::Screen::SetSize(540, 960);
-  eng->LoadScene("Splash");
+  Boot();
   ASSERT_TRUE(game::DataController::Instance) << "the splash scene is up";
   EXPECT_FALSE(game::SoundController::Instance);
   EXPECT_FALSE(game::SoundManager::instance);
@@ -355,20 +301,13 @@ struct NoAppOpenAd : engine::Component, game::IAppOpenAds {
 // From the second opening on the splash shows its bar filling over 6 s before the main scene
 // activates; its canvas, and the main scene's, follow the window's shape.
 TEST_F(ScenarioTest, SplashBarFillsForSixSecondsAndTheCanvasesFollowTheWindow) {
-  game::ResetStatics();
-  engine::Prefs::ResetForTests();
-  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
-  engine::Prefs::SetInt("AppOpenCount", 1);
-  eng = std::make_unique<engine::Engine>();
-  engine::AppOptions options;
-  options.headless = true;
-  engine::AddEngineModules(*eng, nullptr, options);
-  engine::Screen::SetSize(540, 960);
-  engine::Screen::SetWindowSize(1080, 2400);
-  Object* ads = Object::Create("AppOpenAds");
-  ads->AddComponent<NoAppOpenAd>();
-  eng->DontDestroyOnLoad(ads);
-  eng->LoadScene("Splash");
+  Boot([](engine::Engine& e) {
+    engine::Prefs::SetInt("AppOpenCount", 1);
+    engine::Screen::SetWindowSize(1080, 2400);
+    Object* ads = Object::Create("AppOpenAds");
+    ads->AddComponent<NoAppOpenAd>();
+    e.DontDestroyOnLoad(ads);
+  });
   Seconds(3);
   ASSERT_EQ(eng->ActiveSceneName(), "Splash");
   Object* canvas = engine::FindObjectOfType<engine::UICanvas>()
@@ -400,16 +339,10 @@ TEST_F(ScenarioTest, SplashBarFillsForSixSecondsAndTheCanvasesFollowTheWindow) {
 // next run of the app; chosen there, its trail follows the anchor in the next level, and it is still
 // the chosen skin after another restart.
 TEST_F(ScenarioTest, ASkinBoughtInTheShopIsKeptChosenAndTrailsTheAnchor) {
-  engine::Prefs::ResetForTests();
-  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.sqlite"));
   game::GameData saved;
   saved.Coin = 600;
   saved.LevelIndex = 2;
   saved.SkinIDs = {0};
-  engine::Prefs::SetInt(game::DataController::kFirstLoadKey, 0);
-  engine::Prefs::SetString("com.pelk.game.gamedata", engine::ToJson(saved));
-  ASSERT_TRUE(engine::Prefs::Save());
-  engine::Prefs::Close();
 
   const char* kPanel = "Canvas/ShopPanel";
   const char* kCell = "Canvas/ShopPanel/Card/Pages/Skins/Scroll/Grid/Skin1";  // 500 coins
@@ -420,7 +353,7 @@ TEST_F(ScenarioTest, ASkinBoughtInTheShopIsKeptChosenAndTrailsTheAnchor) {
     scroll->SetVerticalNormalizedPosition(0.5f);  // skin 1 sits in the third row
     Frames(2);
   };
-  StartRun();
+  StartRun(saved);
   openShopAtSkinOne();
   ASSERT_TRUE(UiObject(kPanel)->ActiveSelf());
   ASSERT_TRUE(UiObject(kCell));
