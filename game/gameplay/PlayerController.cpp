@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/base/Trig.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "game/characters/RepositoryController.h"
@@ -198,12 +201,28 @@ void PlayerController::SetHat(SpineAnimManager* target) {
   const int a = RepositoryController::ChosenPosition(ItemType::Helmet);
   for (size_t i = 0; i < lsHats.size(); ++i)
     if (lsHats[i]) lsHats[i]->SetActive(static_cast<int>(i) == a);
+  for (size_t i = 0; i < figureHats.size(); ++i)
+    if (figureHats[i]) figureHats[i]->SetActive(static_cast<int>(i) == a);
   if (target) target->SetSkeletonSkin(HatSkinOf(a));
 }
 
 void PlayerController::OnFixedUpdate() {
   if (limbsPending_) SolidifyClearLimbs();
   if (isBack) MoveBack();
+}
+
+void PlayerController::OnLateUpdate() {
+  // The figure has posed its skeleton in the frame step; its hat follows the head bone.
+  engine::Object* pivot = figureHatPivot.Get();
+  if (!pivot || !pivot->ActiveInHierarchy() || !spineStickman || !spineStickman->spine) return;
+  engine::Skeleton* skeleton = spineStickman->spine->GetSkeleton();
+  const engine::Bone* head = skeleton ? skeleton->FindBone("head") : nullptr;
+  if (!head) return;
+  const float sx = std::sqrt(head->a * head->a + head->c * head->c);
+  const float sy = std::sqrt(head->b * head->b + head->d * head->d);
+  pivot->transform.SetLocalPosition({head->worldX, head->worldY});
+  pivot->transform.SetLocalRotation(engine::Atan2(head->c, head->a) * 57.29578f);
+  pivot->transform.SetLocalScale({sx, head->a * head->d - head->b * head->c < 0 ? -sy : sy});
 }
 
 void PlayerController::MoveBack() {
@@ -252,6 +271,8 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
       .Field("physicHingeJoint2D", &PlayerController::physicHingeJoint2D)
       .Field("lsEmotions", &PlayerController::lsEmotions)
       .Field("lsHats", &PlayerController::lsHats)
+      .Field("figureHatPivot", &PlayerController::figureHatPivot)
+      .Field("figureHats", &PlayerController::figureHats)
       .Field("physicJointRigids", &PlayerController::physicJointRigids)
       .Field("speed", &PlayerController::speed)
       .Field("refresh", &PlayerController::refresh)

@@ -73,6 +73,10 @@ class PlayerController : public engine::Component {
   std::vector<engine::Ref<engine::HingeJoint2D>> physicHingeJoint2D;
   std::vector<Emotion> lsEmotions;
   std::vector<engine::Ref<engine::Object>> lsHats;
+  // The figure's hats, drawn over the anchor's looks like the ragdoll's: one object per hat in the
+  // order of lsHats under `figureHatPivot`, which follows the figure's head bone each frame.
+  engine::Ref<engine::Object> figureHatPivot;
+  std::vector<engine::Ref<engine::Object>> figureHats;
   std::vector<engine::Ref<engine::Rigidbody2D>> physicJointRigids;
   float speed = 20.0f;  // world units per second of the walk back
   bool refresh = false;
@@ -107,6 +111,7 @@ class PlayerController : public engine::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFixedUpdate() override;
+  void OnLateUpdate() override;
   void OnDestroy() override;
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
 

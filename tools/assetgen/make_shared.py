@@ -161,16 +161,21 @@ def player():
         "physicHingeJoint2D": [ref("Ragdoll/" + n, "HingeJoint2D") for n in hinge_owners],
         "lsEmotions": [{"Name": e, "sprite": "Pictures/Faces/%s.png" % e} for e in EMOTIONS],
         "lsHats": [ref("Ragdoll/Head/Hats/" + h) for h in HATS],
+        "figureHatPivot": ref("Figure/Hats"),
+        "figureHats": [ref("Figure/Hats/" + h) for h in HATS],
         "physicJointRigids": [ref("Ragdoll/ArmL"), ref("Ragdoll/ArmR")],
         "speed": 20,
         "emotions": "Normal",
         "animName": "binh_thuong",
     }
+    # The figure draws its hat under the anchor's looks as well; the same shapes at the ragdoll's hat
+    # order follow the skeleton's head bone over them (PlayerController places them each frame).
+    figure_hats = [obj(h, (0, 0), [], skin_shapes(h, "hat", 0, 0, 50, "f"), active=False) for h in HATS]
     figure = obj("Figure", (0, 0), [
         {"type": "SkeletonAnimation", "skeletonDataAsset": "skeletons/player.json", "startingAnimation": "Idle",
          "sortingOrder": 10},
         {"type": "SpineAnimManager", "spine": ref("Figure")},
-    ])
+    ], [obj("Hats", (0, 0), [], figure_hats)])
     write("Player", obj("Player", (0, 0), [pc], [figure, obj("Ragdoll", (0, 0), [], bodies)]))
 
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/app/App.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -429,6 +430,43 @@ TEST_F(LevelLook, ChosenHatShowsOverTheAnchorThatCarriesTheCharacter) {
     ++shapes;
     const Color want = s->fillColor;
     seen += std::abs(px->r - want.r) + std::abs(px->g - want.g) + std::abs(px->b - want.b) < 0.15f;
+  }
+  ASSERT_GE(shapes, 2);
+  EXPECT_GE(seen, shapes * 2 / 3) << "the hat is hidden under the anchor";
+}
+
+// Before the first press the figure stands at the start with its hands on the anchor's bar and the
+// chosen hat on its head, under the anchor's looks: the hat's own colours show there all the same.
+TEST_F(LevelLook, ChosenHatShowsOverTheAnchorBeforeTheFirstPress) {
+  engine::Prefs::ResetForTests();
+  ASSERT_TRUE(engine::Prefs::Open(data.path / "prefs.sqlite"));
+  engine::Prefs::SetInt("OnUseHelmet", 3);
+  engine::Prefs::Save();
+  engine::Prefs::Close();
+  Boot(4, {540, 960});
+  game::SpineAnimManager* figure = game::PlayerController::instance->spineStickman.Get();
+  ASSERT_TRUE(figure && figure->spine && figure->GetObject()->ActiveInHierarchy());
+  engine::SkeletonAnimation* skeleton = figure->spine.Get();
+  const engine::Skeleton* pose = skeleton->GetSkeleton();
+  ASSERT_TRUE(pose);
+  const engine::Slot* hatSlot = nullptr;
+  for (const engine::Slot& s : pose->Slots())
+    if (s.data->name == "hat") hatSlot = &s;
+  ASSERT_TRUE(hatSlot);
+  const int hat = static_cast<int>(hatSlot - pose->Slots().data());
+  const engine::Transform& at = skeleton->transform();
+  int shapes = 0, seen = 0;
+  for (const engine::DrawItem& item : skeleton->BuildDrawList()) {
+    if (item.slot != hat || item.kind != engine::DrawKind::Polygon || item.points.size() < 3 ||
+        item.color.a < 0.9f)
+      continue;
+    Vec2 c{0, 0};
+    for (Vec2 p : item.points) c = c + p;
+    const auto px = PixelAt(at.TransformPoint(c * (1.0f / item.points.size())));
+    if (!px) continue;
+    ++shapes;
+    seen += std::abs(px->r - item.color.r) + std::abs(px->g - item.color.g) + std::abs(px->b - item.color.b) <
+            0.15f;
   }
   ASSERT_GE(shapes, 2);
   EXPECT_GE(seen, shapes * 2 / 3) << "the hat is hidden under the anchor";
