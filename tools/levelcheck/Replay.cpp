@@ -43,6 +43,8 @@
 #include "game/gameplay/LevelLookup.h"
 #include "game/gameplay/MoveOnLine.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/hazards/CannonManager.h"
+#include "game/hazards/CannonSight.h"
 #include "game/hazards/TarvoTrap.h"
 #include "game/levels/LevelReplay.h"
 #include "game/levels/LevelSolution.h"
@@ -55,6 +57,38 @@ namespace levelcheck {
 using engine::Vec2;
 
 namespace {
+
+// A cannon's range and aim dots must be seen in full while the player draws: the part of them that
+// lies under the top bar of the level's interface (the level counter, home and hint buttons, across
+// the whole width, down to the lowest of them) or above the screen. Returns what is covered, or "".
+std::string CannonWarningUnderTopBar(const engine::Camera& camera) {
+  auto* ui = game::GameUIController::Instance.Get();
+  if (!ui) return {};
+  float barBottom = 0;  // frame pixels from the top
+  for (const char* path :
+       {"Canvas/InGame/LevelPill", "Canvas/InGame/HomeButtonSlot", "Canvas/InGame/HintSlot"}) {
+    engine::Object* o = ui->GetObject()->Find(path);
+    auto* rect = o && o->ActiveInHierarchy() ? o->GetComponent<engine::RectTransform>() : nullptr;
+    Vec2 corners[4];
+    if (rect && rect->GetPixelCorners(corners))
+      for (Vec2 c : corners) barBottom = std::max(barBottom, c.y);
+  }
+  const float height = static_cast<float>(engine::Screen::height());
+  auto covered = [&](Vec2 world) { return height - camera.WorldToScreenPoint(world).y < barBottom; };
+  for (game::CannonSight* sight : engine::FindObjectsOfType<game::CannonSight>()) {
+    game::CannonManager* cannon = sight->Cannon();
+    if (!cannon || !sight->GetObject()->ActiveInHierarchy()) continue;
+    const std::string name = cannon->GetObject()->Path();
+    Vec2 corners[4];
+    if (cannon->RangeCorners(corners))
+      for (int i = 0; i < 4; ++i)
+        for (float t = 0; t < 1; t += 0.05f)
+          if (covered(corners[i] + (corners[(i + 1) % 4] - corners[i]) * t)) return name + "'s range";
+    for (Vec2 d : sight->AimDots())
+      if (covered(d + Vec2{0, game::CannonSight::kDotRadius})) return name + "'s aim dots";
+  }
+  return {};
+}
 
 constexpr float kBootTimeout = 30.0f;     // game seconds until drawing must be allowed
 constexpr float kOutcomeTimeout = 15.0f;  // game seconds after the release
@@ -328,7 +362,10 @@ class ReplayProbe : public engine::Component {
                     std::to_string(engine::Time::frameCount()) + ", physics time " +
                     std::to_string(fixedAtStart_) + " s); start point " + std::to_string(start.x) + ", " +
                     std::to_string(start.y));
-    if (stroke == Stroke::Solution) Shot("_first");
+    if (stroke == Stroke::Solution) {
+      Shot("_first");
+      result.underTopBar = CannonWarningUnderTopBar(*camera);
+    }
     Feed(engine::InputEventType::PointerDown, camera->WorldToScreenPoint(start));
     phase_ = Phase::Drawing;
   }
@@ -533,7 +570,7 @@ std::string Encode(const Job& j) {
          std::to_string(j.result.gameSeconds) + "\t" + std::to_string(j.result.playSeconds) + "\t" +
          std::to_string(j.result.playWall) + "\t" + note + "\t" + std::to_string(j.result.closest) + "\t" +
          std::to_string(j.result.jointGap) + "\t" + j.result.gapAt + "\t" + j.result.passThrough + "\t" +
-         errs + "\t" + j.result.sight + "\n";
+         errs + "\t" + j.result.sight + "\t" + j.result.underTopBar + "\n";
 }
 void Decode(const std::string& line, Job& j) {
   std::vector<std::string> f;
@@ -563,10 +600,10 @@ void Decode(const std::string& line, Job& j) {
   j.result.gapAt = f[11];
   j.result.passThrough = f[12];
   std::string errs = f[13];
-  if (f.size() > 14) {
-    j.result.sight = f[14];
-    if (!j.result.sight.empty() && j.result.sight.back() == '\n') j.result.sight.pop_back();
-  }
+  if (f.size() > 14) j.result.sight = f[14];
+  if (f.size() > 15) j.result.underTopBar = f[15];
+  for (std::string* last : {&j.result.sight, &j.result.underTopBar})
+    if (!last->empty() && last->back() == '\n') last->pop_back();
   if (!errs.empty() && errs.back() == '\n') errs.pop_back();
   std::replace(errs.begin(), errs.end(), '\x1f', '\n');
   j.result.firstErrors = errs;

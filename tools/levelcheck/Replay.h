@@ -40,6 +40,7 @@ struct Result {
   std::string gapAt;        // which joint and when, for the widest gap
   std::string passThrough;  // the first thing that sat in the core too deep for too long, or ""
   std::string sight;        // a survey: Sight::Encode() of the level
+  std::string underTopBar;  // what of a cannon's warning the top bar covers when drawing begins, or ""
 };
 
 struct Job {

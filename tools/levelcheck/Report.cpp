@@ -60,9 +60,10 @@ void PrintLevel(const std::vector<Job>& jobs, int level, const Verdict& v) {
     std::printf("%-9s skipped  %s  FAIL\n", name.c_str(), r.note.c_str());
     return;
   }
+  const std::string bar = r.underTopBar.empty() ? "" : " (WARNING: under the top bar: " + r.underTopBar + ")";
   std::printf("%-9s %-7s step %5ld  hash %s  %s%s%s%s  [%.2f s, %.0fx real time, play %.0fx]%s%s\n",
               name.c_str(), v.hidden ? "hidden" : r.outcome.c_str(), r.step, Hex(r.hash).c_str(), v.golden.c_str(),
-              (v.straight + v.home).c_str(), v.probe.c_str(), v.ragdoll.c_str(), seconds,
+              (v.straight + v.home).c_str(), v.probe.c_str(), (v.ragdoll + bar).c_str(), seconds,
               seconds > 0 ? simulated / seconds : 0.0, playWall > 0 ? play / playWall : 0.0,
               v.hidden         ? "  no LevelSolution: the solver alone checks the level"
               : r.note.empty() ? ""

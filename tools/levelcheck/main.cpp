@@ -164,9 +164,12 @@ int main(int argc, char** argv) {
   int skipped = 0;
   std::map<int, std::string> sheetLabels;
   std::vector<ReportRow> report;
+  // Levels whose cannon warning the top bar covers: warned, not failed, while they are reworked.
+  std::string underBar;
   for (const Job& j : jobs) {
     if (j.stroke != Stroke::Solution) continue;
     const std::string name = "Level_" + std::to_string(j.level);
+    if (!j.result.underTopBar.empty()) underBar += (underBar.empty() ? "" : ", ") + name;
     auto g = golden.find(name);
     const Verdict v = Judge(jobs, j.level, mode, g == golden.end() ? nullptr : &g->second, opt.solve);
     PrintLevel(jobs, j.level, v);
@@ -204,6 +207,9 @@ int main(int argc, char** argv) {
     ok = ok && v.pass;
   }
   PrintSummary(jobs, total, opt.draw);
+  if (!underBar.empty())
+    std::printf("WARNING: the top bar covers part of a cannon's range or aim when drawing begins in %s\n",
+                underBar.c_str());
   if (skipped) {
     std::printf(
         "FAIL: %d level%s cannot be reached in the game: raise LevelLimit in Scenes/Game.json to the "
